@@ -1,0 +1,237 @@
+#include "common/data_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace mirelund {
+
+namespace {
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Folded(std::string_view name) {
+  std::string result(name);
+  std::transform(result.begin(), result.end(), result.begin(), FoldCase);
+  return result;
+}
+
+// Matches one part (name or extension) of a DOS pattern.
+bool MatchPart(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return text.empty();
+  if (pattern[0] == '*') {
+    for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+      if (MatchPart(pattern.substr(1), text.substr(skip))) return true;
+      if (skip < text.size() && text[skip] == '.') break;  // a DOS name has one dot at most
+    }
+    return false;
+  }
+  if (pattern[0] == '?') {
+    // A question mark takes one character, or none once the text has run out.
+    if (text.empty()) return MatchPart(pattern.substr(1), text);
+    if (text[0] == '.') return false;  // a DOS name has one dot at most
+    return MatchPart(pattern.substr(1), text.substr(1));
+  }
+  return !text.empty() && FoldCase(pattern[0]) == FoldCase(text[0]) &&
+         MatchPart(pattern.substr(1), text.substr(1));
+}
+
+std::pair<std::string_view, std::string_view> SplitAtDot(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+  // Closes now, reporting a failing close.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+void WriteFully(int fd, std::span<const std::uint8_t> data, const std::string& name) {
+  std::size_t written = 0;
+  while (written < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError::FromErrno(errno, name, "cannot write");
+    }
+    if (n == 0) throw IoError(kErrorShortWrite, name, "short write (disk full?)");
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return FoldCase(x) == FoldCase(y);
+         });
+}
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  const auto [patternBase, patternExtension] = SplitAtDot(pattern);
+  const auto [nameBase, nameExtension] = SplitAtDot(name);
+  return MatchPart(patternBase, nameBase) && MatchPart(patternExtension, nameExtension);
+}
+
+std::optional<std::string> GameDirectory::FindExisting(std::string_view name) const {
+  std::error_code error;
+  // The exact spelling wins; otherwise the first match in case-folded order, so the
+  // choice between two spellings of one name is always the same.
+  if (std::filesystem::exists(root_ / std::string(name), error)) return std::string(name);
+  std::optional<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
+    const std::string candidate = entry.path().filename().string();
+    if (SameFileName(candidate, name) && (!found || candidate < *found)) found = candidate;
+  }
+  return found;
+}
+
+std::string GameDirectory::Resolve(std::string_view name) const {
+  return FindExisting(name).value_or(std::string(name));
+}
+
+std::vector<std::string> GameDirectory::FindMatching(std::string_view pattern) const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    std::error_code statError;
+    if (!entry.is_regular_file(statError)) continue;
+    if (MatchesWildcard(pattern, name)) names.push_back(name);
+  }
+  if (error) throw IoError::FromErrno(error.value(), root_.string(), "cannot read the directory");
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string foldedA = Folded(a);
+    const std::string foldedB = Folded(b);
+    return foldedA != foldedB ? foldedA < foldedB : a < b;
+  });
+  return names;
+}
+
+std::optional<std::vector<std::uint8_t>> GameDirectory::TryReadPrefix(std::string_view name,
+                                                                      std::size_t maxBytes,
+                                                                      int* openError) const {
+  const std::string resolved = Resolve(name);
+  Descriptor fd(::open((root_ / resolved).c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    if (openError) *openError = errno;
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (openError) *openError = EISDIR;
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(maxBytes);
+  std::size_t have = 0;
+  while (have < maxBytes) {
+    const ssize_t n = ::read(fd.Get(), bytes.data() + have, maxBytes - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError::FromErrno(errno, resolved, "cannot read");
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+std::vector<std::uint8_t> GameDirectory::ReadAll(std::string_view name, std::size_t maxBytes) const {
+  int openError = 0;
+  auto bytes = TryReadPrefix(name, maxBytes, &openError);
+  if (!bytes) throw IoError::FromErrno(openError, Resolve(name), "cannot open");
+  return *bytes;
+}
+
+std::vector<std::uint8_t> GameDirectory::ReadAll(std::string_view name) const {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(PathOf(name), error);
+  // One byte more than the size tells a file that grew meanwhile from one read whole.
+  std::vector<std::uint8_t> bytes = ReadAll(name, error ? 1 << 20 : static_cast<std::size_t>(size) + 1);
+  return bytes;
+}
+
+IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, std::size_t need) {
+  return IoError(kErrorShortRead, name,
+                 "file is too short: " + std::to_string(have) + " bytes, a record needs " +
+                     std::to_string(need));
+}
+
+void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t> data) const {
+  const std::string resolved = Resolve(name);
+  const std::filesystem::path target = root_ / resolved;
+  std::string scratch = (root_ / ("." + resolved + ".XXXXXX")).string();
+  Descriptor fd(::mkstemp(scratch.data()));
+  if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
+  ::fcntl(fd.Get(), F_SETFD, FD_CLOEXEC);
+  try {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+      if (::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
+        throw IoError::FromErrno(errno, resolved, "cannot keep the permission bits");
+      }
+      if (::geteuid() == 0 && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+        throw IoError::FromErrno(errno, resolved, "cannot keep the owner");
+      }
+    } else if (::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
+      throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
+    }
+    WriteFully(fd.Get(), data, resolved);
+    if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
+    if (fd.Close() != 0) throw IoError::FromErrno(errno, resolved, "cannot close");
+    if (::rename(scratch.c_str(), target.c_str()) != 0) {
+      throw IoError::FromErrno(errno, resolved, "cannot rename the scratch file over it");
+    }
+  } catch (...) {
+    ::unlink(scratch.c_str());
+    throw;
+  }
+  // The rename is durable once the directory itself is on disk.
+  Descriptor directory(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() >= 0) ::fsync(directory.Get());
+}
+
+void GameDirectory::Overwrite(std::string_view name, std::span<const std::uint8_t> data) const {
+  const std::string resolved = Resolve(name);
+  Descriptor fd(::open((root_ / resolved).c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot open for writing");
+  WriteFully(fd.Get(), data, resolved);
+  if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
+  if (fd.Close() != 0) throw IoError::FromErrno(errno, resolved, "cannot close");
+}
+
+bool GameDirectory::Remove(std::string_view name) const {
+  const auto existing = FindExisting(name);
+  return existing && ::unlink((root_ / *existing).c_str()) == 0;
+}
+
+}  // namespace mirelund

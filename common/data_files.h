@@ -1,0 +1,85 @@
+// Access to the data files of a game directory, as the DOS game sees them: names match
+// without regard to case, an existing file keeps its spelling, and a file that replaces
+// another is written whole to a scratch file first, so a crash leaves the old or the new.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/io_error.h"
+
+namespace mirelund {
+
+// Compares two file names without regard to case (ASCII letters only, as DOS did).
+bool SameFileName(std::string_view a, std::string_view b);
+
+// DOS wildcard matching of a file name: '?' matches one character or none at the end of
+// the name or extension part, '*' any run; the name and extension are matched separately.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+class GameDirectory {
+ public:
+  explicit GameDirectory(std::filesystem::path root = ".") : root_(std::move(root)) {}
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  // The directory's spelling of `name`, if such a file exists.
+  std::optional<std::string> FindExisting(std::string_view name) const;
+  // The existing spelling, or `name` as given for a file that does not exist yet.
+  std::string Resolve(std::string_view name) const;
+  bool Exists(std::string_view name) const { return FindExisting(name).has_value(); }
+
+  // Regular files (not hidden) whose names match a DOS wildcard, sorted by case-folded name.
+  std::vector<std::string> FindMatching(std::string_view pattern) const;
+
+  // Reads at most `maxBytes` from the start of the file. Nothing when the file cannot be
+  // opened for reading (then `openError` receives errno); a failing read throws IoError.
+  std::optional<std::vector<std::uint8_t>> TryReadPrefix(std::string_view name, std::size_t maxBytes,
+                                                         int* openError = nullptr) const;
+
+  // Reads the whole file; IoError when it cannot be opened or read.
+  std::vector<std::uint8_t> ReadAll(std::string_view name) const;
+
+  // Reads the first N bytes of the file as one record; a shorter file is error 100.
+  template <std::size_t N>
+  std::array<std::uint8_t, N> ReadRecord(std::string_view name) const {
+    return ToRecord<N>(ReadAll(name, N), Resolve(name));
+  }
+  template <std::size_t N>
+  static std::array<std::uint8_t, N> ToRecord(const std::vector<std::uint8_t>& bytes,
+                                              const std::string& name) {
+    if (bytes.size() < N) throw ShortRecord(name, bytes.size(), N);
+    std::array<std::uint8_t, N> record{};
+    std::copy_n(bytes.begin(), N, record.begin());
+    return record;
+  }
+  static IoError ShortRecord(const std::string& name, std::size_t have, std::size_t need);
+
+  // Replaces the file (or creates it) with exactly `data`: written to a hidden scratch file
+  // in the same directory, flushed to disk, renamed over the old file, the directory synced.
+  // The new file keeps the old one's permission bits, and its owner when run as root.
+  void Replace(std::string_view name, std::span<const std::uint8_t> data) const;
+
+  // Writes `data` over the start of an existing file without truncating it.
+  void Overwrite(std::string_view name, std::span<const std::uint8_t> data) const;
+
+  // Deletes the file; false when there was none or it could not be deleted.
+  bool Remove(std::string_view name) const;
+
+  std::filesystem::path PathOf(std::string_view name) const { return root_ / std::string(Resolve(name)); }
+
+ private:
+  std::vector<std::uint8_t> ReadAll(std::string_view name, std::size_t maxBytes) const;
+
+  std::filesystem::path root_;
+};
+
+}  // namespace mirelund

@@ -1,0 +1,138 @@
+#include "common/data_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "common/cp437.h"
+#include "common/error_report.h"
+#include "common/random.h"
+#include "common/species.h"
+
+namespace mirelund {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("data_files_test_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Write(const std::string& name, const std::string& content) {
+    std::ofstream(root_ / name, std::ios::binary) << content;
+  }
+  fs::path root_;
+};
+
+TEST(Wildcard, DosPatternsMatchNameAndExtensionApart) {
+  struct Case {
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"LAKEMAP.ABC", true}, {"lakemap.abc", true}, {"LAKEMAP.A", true},  {"LAKEMAP.ABCD", false},
+      {"LAKEMAP.A.B", false}, {"LAKEMAPX.ABC", false}, {"FISHDAT.ABC", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MatchesWildcard("LAKEMAP.???", c.name), c.matches) << c.name;
+}
+
+TEST_F(DataFilesTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
+  Write("player.dat", "x");
+  GameDirectory directory(root_);
+  EXPECT_EQ(directory.Resolve("PLAYER.DAT"), "player.dat");
+  EXPECT_EQ(directory.Resolve("FISHDAT.ABC"), "FISHDAT.ABC");
+  directory.Replace("PLAYER.DAT", std::vector<std::uint8_t>{'y'});
+  EXPECT_TRUE(fs::exists(root_ / "player.dat"));
+  EXPECT_FALSE(fs::exists(root_ / "PLAYER.DAT"));
+}
+
+TEST_F(DataFilesTest, SearchIsSortedCaseFoldedAndSkipsHiddenAndDirectories) {
+  for (const char* name : {"LAKEMAP.ZZZ", "lakemap.abc", "LAKEMAP.MID", ".LAKEMAP.HID", "OTHER.DAT"}) {
+    Write(name, "x");
+  }
+  fs::create_directory(root_ / "LAKEMAP.DIR");
+  const auto found = GameDirectory(root_).FindMatching("LAKEMAP.???");
+  EXPECT_EQ(found, (std::vector<std::string>{"lakemap.abc", "LAKEMAP.MID", "LAKEMAP.ZZZ"}));
+}
+
+TEST_F(DataFilesTest, ReplaceKeepsPermissionBitsAndLeavesNoScratchFile) {
+  Write("FISHDAT.ABC", "old");
+  ::chmod((root_ / "FISHDAT.ABC").c_str(), 0640);
+  GameDirectory directory(root_);
+  directory.Replace("FISHDAT.ABC", std::vector<std::uint8_t>{'n', 'e', 'w', '!'});
+  struct stat info {};
+  ASSERT_EQ(::stat((root_ / "FISHDAT.ABC").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(directory.ReadAll("FISHDAT.ABC"), (std::vector<std::uint8_t>{'n', 'e', 'w', '!'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+}
+
+TEST_F(DataFilesTest, ShortRecordIsError100AndMissingFileCarriesErrno) {
+  Write("TOURMENT.DAT", std::string(179, 'x'));
+  GameDirectory directory(root_);
+  try {
+    directory.ReadRecord<180>("tourment.dat");
+    FAIL();
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), kErrorShortRead);
+    EXPECT_EQ(error.File(), "TOURMENT.DAT");
+  }
+  try {
+    directory.ReadRecord<180>("SCORE.DAT");
+    FAIL();
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), ENOENT);
+  }
+  int openError = 0;
+  EXPECT_FALSE(directory.TryReadPrefix("NONE.DAT", 10, &openError));
+  EXPECT_EQ(openError, ENOENT);
+}
+
+TEST(ErrorReport, ReportsNumberFileAndReasonAndExitsWithTheNumber) {
+  testing::internal::CaptureStderr();
+  const int code = RunWithErrorReport([]() -> int { throw IoError(100, "FISHDAT.ABC", "too short"); });
+  EXPECT_EQ(code, 100);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 100\nFISHDAT.ABC: too short\n");
+}
+
+TEST(Cp437, EveryByteRoundTripsThroughUnicode) {
+  for (unsigned byte = 1; byte < 256; ++byte) {
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(byte))), byte) << byte;
+  }
+  EXPECT_EQ(Cp437ToUtf8("A\xFA\xC4"), "A\u00B7\u2500");
+}
+
+TEST(Random, BelowStaysInRangeAndReachesEveryValue) {
+  Random random(42);
+  int seen[7] = {};
+  for (int i = 0; i < 7000; ++i) {
+    const unsigned value = random.Below(7);
+    ASSERT_LT(value, 7u);
+    ++seen[value];
+  }
+  for (int count : seen) EXPECT_GT(count, 800);
+}
+
+TEST(Species, ListsHoldNoSpeciesTwiceAndAtMostNine) {
+  for (int type = 1; type <= kLakeTypeCount; ++type) {
+    int count = 0;
+    bool seen[17] = {};
+    for (std::uint8_t species : LakeTypeSpecies[type]) {
+      if (species == 0) continue;
+      EXPECT_FALSE(seen[species]) << type;
+      seen[species] = true;
+      ++count;
+    }
+    EXPECT_LE(count, 9);
+  }
+  EXPECT_EQ(SpeciesName(10), "Browm Trout");
+  EXPECT_EQ(BulletinSpeciesNames[10], "Brown Trout");
+  EXPECT_EQ(LakeTypeLabel(9).size(), 13u);
+}
+
+}  // namespace
+}  // namespace mirelund

@@ -1,0 +1,42 @@
+#include "common/error_report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <new>
+
+namespace mirelund {
+
+IoError IoError::FromErrno(int errorNumber, std::string file, const std::string& action) {
+  return IoError(errorNumber, std::move(file), action + ": " + std::strerror(errorNumber));
+}
+
+void WriteErrorReport(std::ostream& out, const IoError& error) {
+  out << "Runtime error " << error.Code() << '\n' << error.File() << ": " << error.Reason() << '\n';
+}
+
+int RunWithErrorReport(const std::function<int()>& body, const std::function<void()>& beforeReport) {
+  auto report = [&](const IoError& error) {
+    if (beforeReport) beforeReport();
+    std::cout.flush();
+    std::fflush(stdout);
+    WriteErrorReport(std::cerr, error);
+    std::cerr.flush();
+    // Exit codes are eight bits wide; a number that does not fit still fails the run.
+    const int code = error.Code();
+    return code > 0 && code < 256 ? code : 255;
+  };
+  try {
+    return body();
+  } catch (const IoError& error) {
+    return report(error);
+  } catch (const std::bad_alloc&) {
+    return report(IoError(ENOMEM, "(memory)", "out of memory"));
+  } catch (const std::exception& error) {
+    return report(IoError(255, "(program)", error.what()));
+  }
+}
+
+}  // namespace mirelund

@@ -1,0 +1,35 @@
+# Helpers shared by the whole-program test scripts. Source it; it sets -euo pipefail.
+set -euo pipefail
+
+: "${BIN_DIR:?BIN_DIR must name the folder of the built programs}"
+: "${SOURCE_DIR:?SOURCE_DIR must name the project folder}"
+
+failures=0
+checks=0
+
+# A fresh temporary game directory, removed when the script ends.
+new_game_dir() {
+  local dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+  cleanup_dirs+=("$dir")
+  echo "$dir"
+}
+cleanup_dirs=()
+trap 'rm -rf "${cleanup_dirs[@]}"' EXIT
+
+check() {  # check "description" command...
+  local description=$1
+  shift
+  checks=$((checks + 1))
+  if "$@"; then
+    echo "ok   $description"
+  else
+    echo "FAIL $description"
+    failures=$((failures + 1))
+  fi
+}
+
+finish() {
+  echo "$((checks - failures)) passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}

@@ -1,0 +1,141 @@
+#include "console/crt.h"
+
+#include <string>
+
+namespace mirelund {
+
+void Crt::Window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
+  window_ = TextWindow{static_cast<std::uint8_t>(left - 1), static_cast<std::uint8_t>(top - 1),
+                       static_cast<std::uint8_t>(right - 1), static_cast<std::uint8_t>(bottom - 1)};
+  cursorColumn_ = window_.left;
+  cursorRow_ = window_.top;
+}
+
+void Crt::GotoXY(int x, int y) {
+  if (x < 1 || y < 1 || x > window_.Width() || y > window_.Height()) return;
+  cursorColumn_ = window_.left + x - 1;
+  cursorRow_ = window_.top + y - 1;
+}
+
+void Crt::ClrScr() {
+  for (int row = window_.top; row <= window_.bottom; ++row) {
+    for (int column = window_.left; column <= window_.right; ++column) screen_.Set(column, row, {' ', textAttribute_});
+  }
+  cursorColumn_ = window_.left;
+  cursorRow_ = window_.top;
+}
+
+void Crt::ClrEol() {
+  for (int column = cursorColumn_; column <= window_.right; ++column) {
+    screen_.Set(column, cursorRow_, {' ', textAttribute_});
+  }
+}
+
+void Crt::Write(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    switch (byte) {
+      case 7:
+        backend_.Bell();
+        break;
+      case 8:
+        if (cursorColumn_ > window_.left) --cursorColumn_;
+        break;
+      case 10:
+        LineFeed();
+        break;
+      case 13:
+        cursorColumn_ = window_.left;
+        break;
+      default:
+        PutGlyph(byte);
+    }
+  }
+}
+
+void Crt::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void Crt::WriteNumber(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  Write(digits);
+}
+
+void Crt::PutGlyph(std::uint8_t character) {
+  screen_.Set(cursorColumn_, cursorRow_, {character, textAttribute_});
+  if (++cursorColumn_ > window_.right) {
+    cursorColumn_ = window_.left;
+    LineFeed();
+  }
+}
+
+void Crt::LineFeed() {
+  if (cursorRow_ < window_.bottom) {
+    ++cursorRow_;
+  } else {
+    ScrollWindowUp();
+  }
+}
+
+void Crt::ScrollWindowUp() {
+  for (int row = window_.top; row < window_.bottom; ++row) {
+    for (int column = window_.left; column <= window_.right; ++column) {
+      screen_.Set(column, row, screen_.At(column, row + 1));
+    }
+  }
+  for (int column = window_.left; column <= window_.right; ++column) {
+    screen_.Set(column, window_.bottom, {' ', textAttribute_});
+  }
+}
+
+std::uint8_t Crt::ReadKey() {
+  Present();
+  return backend_.ReadKey();
+}
+
+bool Crt::KeyPressed() {
+  Present();
+  return backend_.KeyWaiting();
+}
+
+std::string Crt::ReadLine(std::size_t maxLength) {
+  std::string line;
+  for (;;) {
+    const std::uint8_t key = ReadKey();
+    if (key == 0) {
+      ReadKey();  // the scan code of an extended key, which line input does not use
+    } else if (key == kKeyEnter) {
+      break;
+    } else if (key == kKeyBackspace || key == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        Write("\b \b");
+      }
+    } else if (key >= 32 && line.size() < maxLength) {
+      line += static_cast<char>(key);
+      PutGlyph(key);
+    }
+  }
+  WriteLine();
+  return line;
+}
+
+void Crt::Delay(int milliseconds) {
+  Present();
+  if (milliseconds > 0) backend_.Sleep(std::chrono::milliseconds(milliseconds));
+}
+
+void Crt::Sound(int /*frequency*/) {
+  if (!sounding_) backend_.Bell();
+  sounding_ = true;
+}
+
+void Crt::Present() {
+  backend_.Present(screen_, CursorPlacement{cursorColumn_, cursorRow_, cursorShape_.Visible()});
+}
+
+}  // namespace mirelund

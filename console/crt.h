@@ -1,0 +1,134 @@
+// The text console the programs use, as the PC offered it: a text window that confines
+// cursor positioning, clearing and writing; a cursor; a text attribute; key input; delay and
+// tone. It draws into its TextScreen and asks its backend for keys; before every wait the
+// backend is given the screen to show.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console_backend.h"
+#include "console/text_screen.h"
+
+namespace mirelund {
+
+// Scan codes of the PC's extended keys: each arrives as the character 0 and then its code.
+namespace scan {
+constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+                       kF9 = 67, kF10 = 68;
+constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                       kPageDown = 81, kInsert = 82, kDelete = 83;
+}  // namespace scan
+
+constexpr std::uint8_t kKeyBackspace = 8;
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyEscape = 27;
+
+// The console's current text window: left column, top row, right column and bottom row,
+// each counted from 0 at the screen's top-left cell, one byte each as the PC kept them.
+struct TextWindow {
+  std::uint8_t left = 0;
+  std::uint8_t top = 0;
+  std::uint8_t right = kScreenColumns - 1;
+  std::uint8_t bottom = kScreenRows - 1;
+
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+  bool operator==(const TextWindow&) const = default;
+};
+
+// The start and end scan lines of the text cursor; a start line with bit 5 set hides it.
+struct CursorShape {
+  std::uint8_t start = 6;
+  std::uint8_t end = 7;
+
+  bool Visible() const { return (start & 0x20) == 0; }
+  bool operator==(const CursorShape&) const = default;
+};
+constexpr CursorShape kHiddenCursor{255, 255};
+
+class Crt {
+ public:
+  explicit Crt(ConsoleBackend& backend) : backend_(backend) {}
+
+  TextScreen& Screen() { return screen_; }
+  const TextScreen& Screen() const { return screen_; }
+
+  // --- The window. Positions are 1-based screen columns and rows; an impossible
+  // rectangle leaves the window as it was. The cursor goes to the window's top-left cell.
+  void Window(int left, int top, int right, int bottom);
+  // The window as stored, for the window unit, which changes it directly.
+  TextWindow& CurrentWindow() { return window_; }
+  const TextWindow& CurrentWindow() const { return window_; }
+
+  // --- Colours.
+  void TextColor(int colour) { textAttribute_ = static_cast<std::uint8_t>((textAttribute_ & 0xF0) | (colour & 0x0F)); }
+  void TextBackground(int colour) {
+    textAttribute_ = static_cast<std::uint8_t>((textAttribute_ & 0x0F) | ((colour & 0x0F) << 4));
+  }
+  std::uint8_t TextAttribute() const { return textAttribute_; }
+  void SetTextAttribute(std::uint8_t attribute) { textAttribute_ = attribute; }
+
+  // --- Cursor, 1-based within the window. A position outside the window is ignored.
+  void GotoXY(int x, int y);
+  int WhereX() const { return cursorColumn_ - window_.left + 1; }
+  int WhereY() const { return cursorRow_ - window_.top + 1; }
+  CursorShape GetCursorShape() const { return cursorShape_; }
+  void SetCursorShape(CursorShape shape) { cursorShape_ = shape; }
+
+  // --- Clearing, in the text attribute.
+  void ClrScr();  // the whole window; the cursor goes home
+  void ClrEol();  // from the cursor to the window's right edge
+
+  // --- Text. Bytes are code page 437. Characters 7, 8, 10 and 13 act as bell, backspace,
+  // line feed and carriage return; every other byte is a glyph. Text wraps at the window's
+  // right edge and the window scrolls up when a line feed passes its bottom row.
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text = {});  // the text, then carriage return and line feed
+  // A number right-aligned in a field of `width` characters (wider numbers are not cut).
+  void WriteNumber(long value, int width = 0);
+
+  // --- Keys. ReadKey waits for one key byte without echo: a character, or 0 and then the
+  // scan code of an extended key. KeyPressed tells whether one is waiting.
+  std::uint8_t ReadKey();
+  bool KeyPressed();
+  // A line typed with echo: printable characters are echoed and kept, Backspace removes
+  // the last one, Enter ends the line (the cursor then goes to the next line). At most
+  // `maxLength` characters are taken; extended keys and other controls are ignored.
+  std::string ReadLine(std::size_t maxLength = 127);
+
+  // --- Time and sound.
+  void Delay(int milliseconds);
+  // The speaker on a terminal: a tone rings the bell once when it starts, however often its
+  // frequency changes before NoSound.
+  void Sound(int frequency);
+  void NoSound() { sounding_ = false; }
+
+  // Brings the backend's picture up to date now (at the end of a program).
+  void Flush() { Present(); }
+
+  // Whether the window unit must wait for the display's retrace before each cell. A
+  // terminal never shows snow, so the console sets it false; tests may set it.
+  bool SnowWait() const { return snowWait_; }
+  void SetSnowWait(bool wait) { snowWait_ = wait; }
+
+ private:
+  void Present();
+  void PutGlyph(std::uint8_t character);
+  void LineFeed();
+  void ScrollWindowUp();
+
+  ConsoleBackend& backend_;
+  TextScreen screen_;
+  TextWindow window_;
+  int cursorColumn_ = 0;  // 0-based screen position
+  int cursorRow_ = 0;
+  CursorShape cursorShape_;
+  std::uint8_t textAttribute_ = kDefaultAttribute;
+  bool sounding_ = false;
+  bool snowWait_ = false;
+};
+
+}  // namespace mirelund

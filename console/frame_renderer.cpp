@@ -1,0 +1,188 @@
+#include "console/frame_renderer.h"
+
+#include <array>
+
+#include "common/cp437.h"
+
+namespace mirelund {
+
+namespace {
+
+// The PC's colour numbers in the order of the terminal's colour numbers.
+constexpr std::array<int, 8> kTerminalColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// How far ahead on a row the renderer looks to decide between moving the cursor over
+// unchanged cells and writing them again.
+constexpr int kLongestRewrite = 12;
+
+// In raw code page 437 these bytes would act as terminal controls (bell, backspace, tab,
+// line feed, form feed, carriage return, shift out/in, escape) instead of showing their
+// glyphs; they are sent as the nearest glyph the terminal can show.
+std::uint8_t SafeRawByte(std::uint8_t character) {
+  switch (character) {
+    case 0: return ' ';
+    case 7: return 249;   // bullet
+    case 8: return 219;   // inverse bullet
+    case 9: return 'o';   // circle
+    case 10: return 219;  // inverse circle
+    case 11: return 'o';
+    case 12: return '+';
+    case 13: return 'd';  // note
+    case 14: return 'd';
+    case 15: return '*';  // sun
+    case 27: return '<';  // left arrow
+    default: return character;
+  }
+}
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+}  // namespace
+
+std::string FrameRenderer::Glyph(std::uint8_t character) const {
+  std::string out;
+  if (encoding_ == TerminalEncoding::Cp437) {
+    out += static_cast<char>(SafeRawByte(character));
+  } else {
+    AppendUtf8(out, Cp437ToUnicode(character));
+  }
+  return out;
+}
+
+std::string FrameRenderer::AttributeChange(std::uint8_t from, std::uint8_t to, bool fromKnown) const {
+  if (fromKnown && from == to) return {};
+  const int foreground = to & 0x0F;
+  const int background = to >> 4;
+  std::string out = "\x1b[";
+  if (encoding_ == TerminalEncoding::Cp437) {
+    // ANSI-BBS clients show a bright foreground for bold and a bright background for blink.
+    out += "0;";
+    if (foreground >= 8) out += "1;";
+    if (background >= 8) out += "5;";
+    out += '3';
+    AppendNumber(out, kTerminalColour[foreground & 7]);
+    out += ";4";
+    AppendNumber(out, kTerminalColour[background & 7]);
+  } else {
+    const bool foregroundChanged = !fromKnown || (from & 0x0F) != foreground;
+    const bool backgroundChanged = !fromKnown || (from >> 4) != background;
+    if (foregroundChanged) {
+      AppendNumber(out, (foreground >= 8 ? 90 : 30) + kTerminalColour[foreground & 7]);
+      if (backgroundChanged) out += ';';
+    }
+    if (backgroundChanged) AppendNumber(out, (background >= 8 ? 100 : 40) + kTerminalColour[background & 7]);
+  }
+  out += 'm';
+  return out;
+}
+
+std::string FrameRenderer::MoveTo(int column, int row) const {
+  const TerminalCursor& from = terminalCursor_;
+  std::string best = "\x1b[";
+  AppendNumber(best, row + 1);
+  best += ';';
+  AppendNumber(best, column + 1);
+  best += 'H';
+  if (!from.known) return best;
+  auto consider = [&](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (from.row == row) {
+    if (column == 0) consider("\r");
+    if (column > from.column) consider("\x1b[" + (column - from.column == 1 ? std::string() : std::to_string(column - from.column)) + "C");
+    if (column < from.column) consider("\x1b[" + (from.column - column == 1 ? std::string() : std::to_string(from.column - column)) + "D");
+  } else if (row == from.row + 1 && column == 0) {
+    consider("\r\n");  // never on the last row, where a line feed would scroll
+  }
+  return best;
+}
+
+std::string FrameRenderer::CellBytes(Cell cell, std::uint8_t& attribute, bool& attributeKnown) const {
+  std::string out = AttributeChange(attribute, cell.attribute, attributeKnown);
+  attribute = cell.attribute;
+  attributeKnown = true;
+  out += Glyph(cell.character);
+  return out;
+}
+
+void FrameRenderer::WriteCell(std::string& out, int column, int row, Cell cell) {
+  out += CellBytes(cell, attribute_, attributeKnown_);
+  shown_.Set(column, row, cell);
+  // The cursor stays after the last column (automatic margins are off, or the terminal
+  // waits to wrap): its place is not certain, so the next move is an absolute one.
+  if (column + 1 >= kScreenColumns) {
+    terminalCursor_.known = false;
+  } else {
+    terminalCursor_ = {true, column + 1, row};
+  }
+}
+
+std::string FrameRenderer::Render(const TextScreen& screen, CursorPlacement cursor) {
+  std::string out;
+  if (!valid_) {
+    // A clear screen in the most common colours, so only the other cells need sending.
+    out += "\x1b[?25l";
+    cursorShown_ = false;
+    out += AttributeChange(0, kDefaultAttribute, false);
+    out += "\x1b[2J";
+    attribute_ = kDefaultAttribute;
+    attributeKnown_ = true;
+    shown_.Fill(Cell{' ', kDefaultAttribute});
+    terminalCursor_.known = false;
+    lastCursor_ = CursorPlacement{-1, -1, cursor.visible};
+    valid_ = true;
+  }
+  if (screen == shown_ && cursor == lastCursor_) return out;
+
+  std::string cells;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell cell = screen.At(column, row);
+      if (cell == shown_.At(column, row)) continue;
+      // Over a short gap of unchanged cells, writing them again can cost less than a move.
+      if (terminalCursor_.known && terminalCursor_.row == row && terminalCursor_.column < column &&
+          column - terminalCursor_.column <= kLongestRewrite) {
+        std::uint8_t attribute = attribute_;
+        bool attributeKnown = attributeKnown_;
+        std::string rewrite;
+        for (int gap = terminalCursor_.column; gap < column; ++gap) {
+          rewrite += CellBytes(screen.At(gap, row), attribute, attributeKnown);
+        }
+        const std::string move = MoveTo(column, row);
+        if (rewrite.size() <= move.size()) {
+          cells += rewrite;
+          attribute_ = attribute;
+          attributeKnown_ = attributeKnown;
+        } else {
+          cells += move;
+        }
+      } else if (!terminalCursor_.known || terminalCursor_.row != row || terminalCursor_.column != column) {
+        cells += MoveTo(column, row);
+      }
+      WriteCell(cells, column, row, cell);
+    }
+  }
+
+  const bool showCursor = cursor.visible;
+  // The cursor is hidden while cells are drawn, so it never flickers across the screen.
+  if (!cells.empty() && cursorShown_) {
+    out += "\x1b[?25l";
+    cursorShown_ = false;
+  }
+  out += cells;
+  if (showCursor) {
+    if (!terminalCursor_.known || terminalCursor_.column != cursor.column || terminalCursor_.row != cursor.row) {
+      out += MoveTo(cursor.column, cursor.row);
+      terminalCursor_ = {true, cursor.column, cursor.row};
+    }
+    if (!cursorShown_) out += "\x1b[?25h";
+    cursorShown_ = true;
+  } else if (cursorShown_) {
+    out += "\x1b[?25l";
+    cursorShown_ = false;
+  }
+  lastCursor_ = cursor;
+  return out;
+}
+
+}  // namespace mirelund

@@ -1,0 +1,56 @@
+// Turns the bytes a terminal sends for key presses into the PC's keys: an ordinary
+// character, or 0 followed by the scan code of a cursor, function or editing key. It
+// knows the sequences of xterm, vt220, the Linux console, rxvt, screen/tmux and ANSI-BBS
+// clients, and turns typed UTF-8 into code page 437 where that has the character.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace mirelund {
+
+// How the terminal encodes what is typed and shown: UTF-8, or raw code page 437 bytes (an
+// ANSI-BBS client).
+enum class TerminalEncoding { Utf8, Cp437 };
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(TerminalEncoding encoding = TerminalEncoding::Utf8) : encoding_(encoding) {}
+
+  void Feed(std::uint8_t byte);
+  void Feed(const std::string& bytes) {
+    for (const char byte : bytes) Feed(static_cast<std::uint8_t>(byte));
+  }
+
+  // A sequence (or a UTF-8 character) has begun and is not complete. The caller waits a
+  // short while for its next byte; if none comes, it calls TimedOut.
+  bool Pending() const { return state_ != State::Ground; }
+  // No more bytes came: an Escape that began nothing is a lone Escape key, and the bytes
+  // after it are the keys they were typed as.
+  void TimedOut();
+
+  bool HasKey() const { return !keys_.empty(); }
+  std::uint8_t NextKey();
+
+ private:
+  enum class State { Ground, Escape, Csi, CsiDiscard, LinuxFunction, Ss3, Utf8 };
+
+  void FeedGround(std::uint8_t byte);
+  void FinishCsi(std::uint8_t final);
+  void FinishSs3(std::uint8_t final);
+  void Emit(std::uint8_t key) { keys_.push_back(key); }
+  void EmitExtended(std::uint8_t scanCode) {
+    keys_.push_back(0);
+    keys_.push_back(scanCode);
+  }
+
+  TerminalEncoding encoding_;
+  State state_ = State::Ground;
+  std::string parameters_;  // of a sequence in progress
+  char32_t utf8Character_ = 0;
+  int utf8Remaining_ = 0;
+  std::deque<std::uint8_t> keys_;
+};
+
+}  // namespace mirelund

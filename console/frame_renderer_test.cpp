@@ -1,0 +1,167 @@
+#include "console/frame_renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/cp437.h"
+
+namespace mirelund {
+namespace {
+
+// An independent terminal emulator that reads the renderer's bytes as a terminal would.
+class EmulatedTerminal {
+ public:
+  EmulatedTerminal() : terminal_(vterm_new(kScreenRows, kScreenColumns), vterm_free) {
+    vterm_set_utf8(terminal_.get(), 1);
+    screen_ = vterm_obtain_screen(terminal_.get());
+    vterm_screen_reset(screen_, 1);
+  }
+
+  void Feed(const std::string& bytes) { vterm_input_write(terminal_.get(), bytes.data(), bytes.size()); }
+
+  VTermScreenCell CellAt(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    return cell;
+  }
+
+  VTermPos Cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal_.get()), &position);
+    return position;
+  }
+
+ private:
+  std::unique_ptr<VTerm, void (*)(VTerm*)> terminal_;
+  VTermScreen* screen_;
+};
+
+// The terminal's colour index of a PC colour number.
+int TerminalColourIndex(int pcColour) {
+  constexpr std::array<int, 8> order = {0, 4, 2, 6, 1, 5, 3, 7};
+  return order[pcColour & 7] + (pcColour >= 8 ? 8 : 0);
+}
+
+// Compares what the emulator shows with the screen, cell by cell.
+void ExpectShows(const EmulatedTerminal& terminal, const TextScreen& screen) {
+  int mismatches = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell expected = screen.At(column, row);
+      const VTermScreenCell shown = terminal.CellAt(column, row);
+      const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
+      const bool sameGlyph = glyph == Cp437ToUnicode(expected.character);
+      const bool sameColours = VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg) &&
+                               shown.fg.indexed.idx == TerminalColourIndex(expected.attribute & 0x0F) &&
+                               shown.bg.indexed.idx == TerminalColourIndex(expected.attribute >> 4);
+      if ((!sameGlyph || !sameColours) && ++mismatches <= 5) {
+        ADD_FAILURE() << "cell " << column << "," << row << ": expected character " << int(expected.character)
+                      << " attribute " << int(expected.attribute) << ", shown U+" << std::hex << int(glyph);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// A small deterministic generator for screens full of variety.
+struct Scramble {
+  std::uint32_t state = 12345;
+  std::uint32_t Next() {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  }
+};
+
+void WriteText(TextScreen& screen, int column, int row, std::string_view text, std::uint8_t attribute) {
+  for (const char c : text) screen.Set(column++, row, Cell{static_cast<std::uint8_t>(c), attribute});
+}
+
+TEST(FrameRendererTest, AnEmulatedTerminalShowsEveryFrameExactly) {
+  EmulatedTerminal terminal;
+  FrameRenderer renderer;
+  TextScreen screen;
+  Scramble scramble;
+  for (int frame = 0; frame < 12; ++frame) {
+    // Each frame changes scattered cells, runs and whole rows, every character and colour.
+    const int changes = frame == 0 ? 2000 : 40;
+    for (int i = 0; i < changes; ++i) {
+      const int column = static_cast<int>(scramble.Next() % kScreenColumns);
+      const int row = static_cast<int>(scramble.Next() % kScreenRows);
+      const int length = static_cast<int>(scramble.Next() % 12) + 1;
+      const auto character = static_cast<std::uint8_t>(scramble.Next());
+      const auto attribute = static_cast<std::uint8_t>(scramble.Next());
+      for (int k = 0; k < length; ++k) screen.Set(column + k, row, Cell{character, attribute});
+    }
+    const CursorPlacement cursor{static_cast<int>(scramble.Next() % 80), static_cast<int>(scramble.Next() % 25), true};
+    terminal.Feed(renderer.Render(screen, cursor));
+    ExpectShows(terminal, screen);
+    EXPECT_EQ(terminal.Cursor().col, cursor.column);
+    EXPECT_EQ(terminal.Cursor().row, cursor.row);
+  }
+}
+
+TEST(FrameRendererTest, AFullRepaintAfterInvalidateShowsTheScreenOnAnyPicture) {
+  EmulatedTerminal terminal;
+  terminal.Feed("\x1b[44mgarbage everywhere\x1b[10;10Hmore");
+  FrameRenderer renderer;
+  TextScreen screen;
+  WriteText(screen, 0, 24, "bottom row, to the last column" + std::string(50, '.'), 0x1E);
+  WriteText(screen, 70, 0, "top right!", 0x4F);
+  terminal.Feed(renderer.Render(screen, CursorPlacement{0, 0, false}));
+  ExpectShows(terminal, screen);
+}
+
+TEST(FrameRendererTest, SendsNothingWhenNothingChangedAndLittleForASmallChange) {
+  FrameRenderer renderer;
+  TextScreen screen;
+  WriteText(screen, 0, 0, "Mirelund - Lake Maker", 0x0A);
+  const CursorPlacement hidden{0, 0, false};
+  EXPECT_FALSE(renderer.Render(screen, hidden).empty());
+  EXPECT_EQ(renderer.Render(screen, hidden), "");
+
+  // One run of 30 changed cells: at most twice the bytes of its glyphs and a small constant.
+  std::string run;
+  for (int i = 0; i < 30; ++i) run += static_cast<char>(176 + i % 3);
+  WriteText(screen, 20, 12, run, 0x1B);
+  const std::string bytes = renderer.Render(screen, hidden);
+  EXPECT_LE(bytes.size(), 2 * Cp437ToUtf8(run).size() + 24) << bytes.size();
+  EXPECT_EQ(renderer.Render(screen, hidden), "");
+
+  // One cell elsewhere costs a cursor move, a colour change and its glyph.
+  WriteText(screen, 5, 5, "x", 0x07);
+  EXPECT_LE(renderer.Render(screen, hidden).size(), 16u);
+}
+
+TEST(FrameRendererTest, RawCodePage437NeverSendsAControlByteAsAGlyph) {
+  FrameRenderer renderer(TerminalEncoding::Cp437);
+  TextScreen screen;
+  for (int character = 0; character < 256; ++character) {
+    screen.Set(character % 64, character / 64, Cell{static_cast<std::uint8_t>(character), 0x1F});
+  }
+  const std::string bytes = renderer.Render(screen, CursorPlacement{0, 0, false});
+  // Outside the escape sequences only glyph bytes (and the renderer's own CR LF moves) remain.
+  bool inSequence = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (inSequence) {
+      if (byte >= 0x40 && byte <= 0x7E && bytes[i - 1] != '\x1b') inSequence = false;
+      continue;
+    }
+    if (byte == 0x1b) {
+      inSequence = true;
+      continue;
+    }
+    // ANSI-BBS clients show most bytes below 32 as their glyphs, but these act as controls.
+    const bool control = byte == 0 || (byte >= 7 && byte <= 15 && byte != '\r' && byte != '\n');
+    EXPECT_FALSE(control) << "byte " << int(byte) << " at " << i;
+  }
+  EXPECT_NE(bytes.find("\xB0\xB1\xB2"), std::string::npos) << "shades go out as their own bytes";
+}
+
+}  // namespace
+}  // namespace mirelund

@@ -56,13 +56,19 @@ std::string FrameRenderer::AttributeChange(std::uint8_t from, std::uint8_t to, b
   std::string out = "\x1b[";
   if (encoding_ == TerminalEncoding::Cp437) {
     // ANSI-BBS clients show a bright foreground for bold and a bright background for blink.
-    out += "0;";
-    if (foreground >= 8) out += "1;";
-    if (background >= 8) out += "5;";
-    out += '3';
-    AppendNumber(out, kTerminalColour[foreground & 7]);
-    out += ";4";
-    AppendNumber(out, kTerminalColour[background & 7]);
+    // Bold and blink can only be switched off by a reset, after which everything is set.
+    const bool reset = !fromKnown || ((from & 0x08) != 0 && foreground < 8) || ((from & 0x80) != 0 && background < 8);
+    std::string parts;
+    auto add = [&parts](const std::string& part) {
+      if (!parts.empty()) parts += ';';
+      parts += part;
+    };
+    if (reset) add("0");
+    if (foreground >= 8 && (reset || (from & 0x08) == 0)) add("1");
+    if (background >= 8 && (reset || (from & 0x80) == 0)) add("5");
+    if (reset || (from & 0x07) != (foreground & 7)) add("3" + std::to_string(kTerminalColour[foreground & 7]));
+    if (reset || ((from >> 4) & 0x07) != (background & 7)) add("4" + std::to_string(kTerminalColour[background & 7]));
+    out += parts;
   } else {
     const bool foregroundChanged = !fromKnown || (from & 0x0F) != foreground;
     const bool backgroundChanged = !fromKnown || (from >> 4) != background;

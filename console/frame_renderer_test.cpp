@@ -16,8 +16,10 @@ namespace {
 // An independent terminal emulator that reads the renderer's bytes as a terminal would.
 class EmulatedTerminal {
  public:
-  EmulatedTerminal() : terminal_(vterm_new(kScreenRows, kScreenColumns), vterm_free) {
-    vterm_set_utf8(terminal_.get(), 1);
+  explicit EmulatedTerminal(bool utf8 = true) : terminal_(vterm_new(kScreenRows, kScreenColumns), vterm_free) {
+    vterm_set_utf8(terminal_.get(), utf8 ? 1 : 0);
+    // As in an ANSI-BBS client, bold shows the bright colours.
+    vterm_state_set_bold_highbright(vterm_obtain_state(terminal_.get()), 1);
     screen_ = vterm_obtain_screen(terminal_.get());
     vterm_screen_reset(screen_, 1);
   }
@@ -135,6 +137,32 @@ TEST(FrameRendererTest, SendsNothingWhenNothingChangedAndLittleForASmallChange) 
   // One cell elsewhere costs a cursor move, a colour change and its glyph.
   WriteText(screen, 5, 5, "x", 0x07);
   EXPECT_LE(renderer.Render(screen, hidden).size(), 16u);
+}
+
+TEST(FrameRendererTest, RawCodePage437ColoursReachAnAnsiBbsTerminal) {
+  EmulatedTerminal terminal(false);
+  FrameRenderer renderer(TerminalEncoding::Cp437);
+  TextScreen screen;
+  Scramble scramble;
+  for (int frame = 0; frame < 6; ++frame) {
+    for (int i = 0; i < 300; ++i) {
+      const int column = static_cast<int>(scramble.Next() % kScreenColumns);
+      const int row = static_cast<int>(scramble.Next() % kScreenRows);
+      screen.Set(column, row, Cell{static_cast<std::uint8_t>('A' + scramble.Next() % 26), static_cast<std::uint8_t>(scramble.Next())});
+    }
+    terminal.Feed(renderer.Render(screen, CursorPlacement{0, 0, false}));
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int column = 0; column < kScreenColumns; ++column) {
+        const Cell expected = screen.At(column, row);
+        const VTermScreenCell shown = terminal.CellAt(column, row);
+        ASSERT_EQ(shown.chars[0] == 0 ? U' ' : shown.chars[0], expected.character) << column << "," << row;
+        ASSERT_EQ(shown.fg.indexed.idx, TerminalColourIndex(expected.attribute & 0x0F)) << column << "," << row;
+        // The bright background is blink, which the emulator keeps apart from the colour.
+        ASSERT_EQ(shown.bg.indexed.idx, TerminalColourIndex((expected.attribute >> 4) & 7)) << column << "," << row;
+        ASSERT_EQ(shown.attrs.blink, expected.attribute >> 7) << column << "," << row;
+      }
+    }
+  }
 }
 
 TEST(FrameRendererTest, RawCodePage437NeverSendsAControlByteAsAGlyph) {

@@ -1,0 +1,60 @@
+# Helpers for whole-program tests of the full-screen programs in a real terminal: a private
+# tmux server whose one pane is 80 x 25. Source it after lib.bash.
+
+tmux_socket="e2e-$$-${RANDOM}"
+tmux_config=$(mktemp "${TMPDIR:-/tmp}/e2e-tmux.XXXXXX")
+printf 'set -g status off\nset -g default-terminal screen\nset -g remain-on-exit off\n' >"$tmux_config"
+
+tmux_cmd() { tmux -L "$tmux_socket" -f "$tmux_config" "$@"; }
+
+stop_tmux() {
+  tmux_cmd kill-server 2>/dev/null || true
+  rm -f "$tmux_config"
+}
+previous_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
+trap "stop_tmux; ${previous_exit_trap}" EXIT
+
+# start_in_tmux DIR COMMAND [WIDTH HEIGHT]: runs COMMAND through sh in a fresh pane.
+start_in_tmux() {
+  local dir=$1 command=$2 width=${3:-80} height=${4:-25}
+  tmux_cmd kill-server 2>/dev/null || true
+  tmux_cmd new-session -d -x "$width" -y "$height" -c "$dir" "$command"
+}
+
+screen_text() { tmux_cmd capture-pane -p 2>/dev/null; }
+
+# Row N (1-based) of the pane as text.
+screen_row() { screen_text | sed -n "${1}p"; }
+
+# wait_for_text TEXT [SECONDS]: true once TEXT shows anywhere on the pane.
+wait_for_text() {
+  local text=$1 tries=$((${2:-5} * 20))
+  for ((i = 0; i < tries; i++)); do
+    if screen_text | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  echo "  (waited in vain for: $text)" >&2
+  screen_text | sed 's/^/  | /' >&2
+  return 1
+}
+
+# wait_for_file PATH [SECONDS]: true once the file exists.
+wait_for_file() {
+  local path=$1 tries=$((${2:-5} * 20))
+  for ((i = 0; i < tries; i++)); do
+    [ -e "$path" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+send_keys() { tmux_cmd send-keys "$@"; }
+# Sends bytes as a terminal would, given as hex pairs: send_bytes 1b 5b 41
+send_bytes() { tmux_cmd send-keys -H "$@"; }
+
+# The process id of the program running in the pane's shell.
+pane_program_pid() {
+  local shell_pid
+  shell_pid=$(tmux_cmd display-message -p '#{pane_pid}')
+  pgrep -P "$shell_pid" | head -n 1
+}

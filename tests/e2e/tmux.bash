@@ -1,7 +1,8 @@
 # Helpers for whole-program tests of the full-screen programs in a real terminal: a private
 # tmux server whose one pane is 80 x 25. Source it after lib.bash.
 
-tmux_socket="e2e-$$-${RANDOM}"
+tmux_sessions=0
+tmux_socket="e2e-$$-${RANDOM}-0"
 tmux_config=$(mktemp "${TMPDIR:-/tmp}/e2e-tmux.XXXXXX")
 printf 'set -g status off\nset -g default-terminal screen\nset -g remain-on-exit off\n' >"$tmux_config"
 
@@ -18,6 +19,9 @@ trap "stop_tmux; ${previous_exit_trap}" EXIT
 start_in_tmux() {
   local dir=$1 command=$2 width=${3:-80} height=${4:-25}
   tmux_cmd kill-server 2>/dev/null || true
+  # A fresh server each time: a server still shutting down never answers the next one.
+  tmux_sessions=$((tmux_sessions + 1))
+  tmux_socket="e2e-$$-${RANDOM}-${tmux_sessions}"
   tmux_cmd new-session -d -x "$width" -y "$height" -c "$dir" "$command"
 }
 

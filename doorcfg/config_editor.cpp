@@ -1,0 +1,108 @@
+#include "doorcfg/config_editor.h"
+
+#include <string>
+
+namespace mirelund {
+
+namespace {
+
+constexpr int kMenuRow = 5;
+constexpr int kPromptRow = 19;
+constexpr int kEntryRow = 20;
+constexpr int kLastPromptRow = 24;
+constexpr std::uint8_t kLightShade = 176;
+
+std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
+
+bool IsMenuKey(std::uint8_t key) { return key == '1' || key == '2' || key == '3' || key == '4' || key == 'Q'; }
+
+// Reads keys until one is a menu key. The two bytes of an extended key count one by one,
+// so PgDn (0, then 81, the code of "Q") quits too.
+std::uint8_t ReadMenuKey(Crt& crt) {
+  for (;;) {
+    const std::uint8_t key = UpperCase(crt.ReadKey());
+    if (IsMenuKey(key)) return key;
+  }
+}
+
+void ToggleFlag(std::string& flag) { flag = IsYes(flag) ? "N" : "Y"; }
+
+void ClearPromptRows(Crt& crt) {
+  for (int row = kPromptRow; row <= kLastPromptRow; ++row) {
+    crt.GotoXY(1, row);
+    crt.ClrEol();
+  }
+}
+
+}  // namespace
+
+void ShowConfigMenu(Crt& crt, const DoorConfig& config) {
+  crt.GotoXY(1, kMenuRow);
+  crt.Write("  (1) BBS Name : ");
+  crt.ClrEol();
+  crt.WriteLine(config.BbsName);
+  crt.WriteLine();
+  crt.WriteLine(std::string("  (2) Using Multi Nodes             : ") + (IsYes(config.MultiNode) ? "Yes" : "No "));
+  crt.WriteLine(std::string("  (3) Local Screen Blanking         : ") + (IsYes(config.ScreenBlanking) ? "Yes" : "No "));
+  crt.WriteLine();
+  crt.WriteLine("  (4) Maximum Time Allowed In Door  : " + config.MaxMinutes + " minutes       ");
+  crt.WriteLine();
+  crt.WriteLine("  (Q)uit and save PORTLINE.CFG");
+}
+
+void EnterBbsName(Crt& crt, DoorConfig& config) {
+  const std::string kept = config.BbsName;
+  crt.WriteLine(" Enter the name of your BBS.  [60 chars]");
+  crt.Write(">" + std::string(kMaxBbsName, static_cast<char>(kLightShade)) + "\r>");
+  const std::string line = crt.ReadLine();
+  config.BbsName = line.substr(0, kMaxBbsName);
+  if (config.BbsName.empty()) config.BbsName = kept;
+}
+
+void EnterMaxMinutes(Crt& crt, DoorConfig& config) {
+  const std::string kept = config.MaxMinutes;
+  config.MaxMinutes.clear();
+  crt.WriteLine("Enter the maximum number of minutes a user can be in the door.");
+  crt.Write(">");
+  for (;;) {
+    const std::uint8_t key = crt.ReadKey();
+    if (key >= '0' && key <= '9') {
+      if (config.MaxMinutes.size() < kMaxMinutesLength) config.MaxMinutes += static_cast<char>(key);
+    } else if (key == kKeyBackspace) {
+      if (!config.MaxMinutes.empty()) config.MaxMinutes.pop_back();
+    } else if (key != kKeyEnter) {
+      continue;
+    }
+    crt.GotoXY(1, kEntryRow);
+    crt.ClrEol();
+    crt.Write(">" + config.MaxMinutes);
+    if (key == kKeyEnter) break;
+  }
+  if (config.MaxMinutes.size() < 2) config.MaxMinutes = kept;
+}
+
+int RunDoorConfig(Crt& crt, const GameDirectory& directory) {
+  DoorConfig config = ReadConfigFile(directory);
+  crt.ClrScr();
+  crt.GotoXY(18, 2);
+  crt.WriteLine("Portline - Door Driver Configure Program v1.0");
+  std::uint8_t key = 0;
+  do {
+    ShowConfigMenu(crt, config);
+    key = ReadMenuKey(crt);
+    crt.GotoXY(1, kPromptRow);
+    switch (key) {
+      case '1': EnterBbsName(crt, config); break;
+      case '2': ToggleFlag(config.MultiNode); break;
+      case '3': ToggleFlag(config.ScreenBlanking); break;
+      case '4': EnterMaxMinutes(crt, config); break;
+      default: break;
+    }
+    ClearPromptRows(crt);
+  } while (key != 'Q');
+  WriteConfigFile(directory, config);
+  crt.Flush();
+  return 0;
+}
+
+}  // namespace mirelund

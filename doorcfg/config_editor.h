@@ -1,0 +1,19 @@
+// The configuration program's screen: the settings as a numbered menu, one change per key,
+// and the file written back when the sysop quits.
+#pragma once
+
+#include "common/data_files.h"
+#include "console/crt.h"
+#include "doorcfg/door_config.h"
+
+namespace mirelund {
+
+void ShowConfigMenu(Crt& crt, const DoorConfig& config);
+void EnterBbsName(Crt& crt, DoorConfig& config);
+void EnterMaxMinutes(Crt& crt, DoorConfig& config);
+
+// The whole program: reads the file, runs the menu until Q, writes the file. Returns the
+// exit code.
+int RunDoorConfig(Crt& crt, const GameDirectory& directory);
+
+}  // namespace mirelund

@@ -1,0 +1,102 @@
+#include "doorcfg/door_config.h"
+
+#include <algorithm>
+#include <array>
+
+namespace mirelund {
+
+namespace {
+
+// More than any configuration a sysop writes; a larger file is read this far.
+constexpr std::size_t kLongestConfigFile = 1 << 20;
+
+// The end-of-file mark that DOS editors leave after the last line.
+constexpr char kEndOfFileMark = '\x1A';
+
+// The lines of the text: a line ends at CR LF, at LF alone (Linux editors) or at CR alone.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  text = text.substr(0, text.find(kEndOfFileMark));
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::string Prefix(std::string_view line, std::size_t length) {
+  return std::string(line.substr(0, std::min(line.size(), length)));
+}
+
+}  // namespace
+
+DoorConfig ParseConfigText(std::string_view text) {
+  DoorConfig config;
+  int valueLine = 1;
+  for (std::string_view line : SplitLines(text)) {
+    line = line.substr(0, std::min(line.size(), kLongestConfigLine));
+    if (!line.empty() && line.front() == ';') continue;
+    switch (valueLine) {
+      case 1: config.BbsName = Prefix(line, kMaxBbsName); break;
+      case 2: config.MultiNode = Prefix(line, 1); break;
+      case 3: config.ScreenBlanking = Prefix(line, 1); break;
+      case 4: config.MaxMinutes = Prefix(line, kMaxMinutesLength); break;
+      default: break;
+    }
+    ++valueLine;
+  }
+  return config;
+}
+
+DoorConfig ReadConfigFile(const GameDirectory& directory) {
+  const auto bytes = directory.TryReadPrefix(kConfigFileName, kLongestConfigFile);
+  if (!bytes) return DoorConfig{};
+  return ParseConfigText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+std::string ConfigFileText(const DoorConfig& config) {
+  const std::array<std::string, 24> lines = {
+      ";",
+      ";   PLINE.CFG door configuration file",
+      ";",
+      ";   the ; (semi-colon), as first character",
+      ";   in line, denotes a remark or spacing line. ",
+      ";",
+      ";",
+      ";   explanation of each line in this file.",
+      ";   can be found in the file SYSOP.DOC.",
+      ";",
+      ";",
+      ";    -- Name Of Your BBS --",
+      config.BbsName,
+      ";",
+      ";    -- Multi Node check  (first char must be a N or Y) --",
+      std::string(IsYes(config.MultiNode) ? "Yes" : "No") + " - multi-node BBS in use",
+      ";",
+      ";    -- Screen Blanking check  (first char must be a N or Y) --",
+      std::string(IsYes(config.ScreenBlanking) ? "Yes" : "No") + " - Screen Blanking at start up",
+      ";",
+      ";    -- Max Time Limit  (10-9999) --",
+      config.MaxMinutes,
+      ";",
+      ";  -------------------  END OF FILE -------------------",
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void WriteConfigFile(const GameDirectory& directory, const DoorConfig& config) {
+  const std::string text = ConfigFileText(config);
+  directory.Replace(kConfigFileName,
+                    std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace mirelund

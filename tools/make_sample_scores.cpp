@@ -1,0 +1,69 @@
+// Writes the sample record fish file of examples/game: records for some species, open
+// slots for the others. The content is fixed, so every run writes the same 12960 bytes.
+//
+//   make_sample_scores <output file>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+
+#include "common/record_fish.h"
+#include "common/weight.h"
+
+namespace {
+
+using namespace mirelund;
+
+struct SampleRecord {
+  int species;
+  int entry;  // 1..3: first to third record
+  std::string_view angler;
+  unsigned pounds;
+  unsigned ounces;
+  std::string_view lake;
+};
+
+// Heaviest first within each species; the species left out keep three open slots.
+constexpr SampleRecord kSampleRecords[] = {
+    {1, 1, "Dora Whitfield", 11, 4, "Cedar Hollow"},
+    {1, 2, "Sam Okafor", 9, 13, "Mill Pond"},
+    {1, 3, "Hank Lindqvist", 8, 2, "Cedar Hollow"},
+    {2, 1, "Marta Keel", 12, 7, "Stonewater Reservoir"},
+    {2, 2, "Dora Whitfield", 10, 0, "Stonewater Reservoir"},
+    {4, 1, "Old Pete", 31, 9, "Northwind Lake"},
+    {5, 1, "Billy Rae Tanner", 42, 15, "Mill Pond"},
+    {5, 2, "Sam Okafor", 38, 1, "Mill Pond"},
+    {5, 3, "Jo", 20, 8, "Cedar Hollow"},
+    {7, 1, "Marta Keel", 47, 3, "Northwind Lake"},
+    {12, 1, "Ingrid Solberg", 14, 6, "Silver Creek Flowage"},
+    {14, 1, "Tommy", 2, 1, "Mill Pond"},
+    {14, 2, "Hank Lindqvist", 1, 15, "Cedar Hollow"},
+    {14, 3, "Dora Whitfield", 1, 12, "Mill Pond"},
+    {16, 1, "Ingrid Solberg", 2, 14, "Northwind Lake"},
+    {16, 2, "Tommy", 2, 3, "Stonewater Reservoir"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_sample_scores <output file>\n";
+    return 2;
+  }
+  RecordFishTable table;
+  for (const SampleRecord& record : kSampleRecords) {
+    RecordFishEntry& entry = table.Entry(record.species, record.entry);
+    entry.Name.SetText(record.angler);
+    entry.Weight = MakeWeight(record.pounds, record.ounces);
+    entry.Lake.SetText(record.lake);
+  }
+  const RecordFishBytes bytes = table.Encode();
+  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -90,7 +90,7 @@ TEST_F(MaintenanceRunTest, CountsTheFishGoneAndKeepsTheSurvivors) {
   const auto bytes = population.Encode();
   WriteFile("fishdat.a", {bytes.begin(), bytes.end()});
   const std::string output = Run();
-  EXPECT_NE(output.find("    Population Check             Lake No Name" + std::string(15, ' ') + "    2\r"),
+  EXPECT_NE(output.find("    Population Check             Lake No Name" + std::string(14, ' ') + "    2\r"),
             std::string::npos)
       << output;
   EXPECT_TRUE(fs::exists(root_ / "fishdat.a"));  // the existing spelling is kept

@@ -115,7 +115,10 @@ void WriteBulletin(const GameDirectory& directory, const std::string& path, std:
   }
   const GameDirectory folder(full.has_parent_path() ? full.parent_path() : std::filesystem::path("."));
   try {
-    folder.Replace(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+    // A bulletin is made anew from the data files every night, so the run does not wait for
+    // the disk: the rename alone keeps readers from ever seeing half a bulletin.
+    folder.Replace(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+                   GameDirectory::Durability::RenameOnly);
   } catch (const IoError& error) {
     // Name the path as the sysop gave it, folder included.
     throw IoError(error.Code(), path, error.Reason());

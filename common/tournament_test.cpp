@@ -7,55 +7,36 @@
 namespace mirelund {
 namespace {
 
-// Every byte distinct from its neighbours, so a field read from the wrong place shows.
-TournamentBytes PatternBytes() {
+TEST(Tournament, EveryByteSurvivesDecodeAndEncode) {
   TournamentBytes bytes{};
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  return bytes;
-}
-
-TEST(TournamentTable, FieldsSitAtTheirBytesInFileOrder) {
-  TournamentBytes bytes{};
-  // Entry 5 (last week's second place): name "Ann", score 0x1234, weight 100.
-  const std::size_t at = 4 * kTournamentEntrySize;
-  bytes[at] = 3;
-  bytes[at + 1] = 'A';
-  bytes[at + 2] = 'n';
-  bytes[at + 3] = 'n';
-  bytes[at + 26] = 0x34;
-  bytes[at + 27] = 0x12;
-  bytes[at + 28] = 100;
-  const TournamentTable table = TournamentTable::Decode(bytes);
-  const TournamentEntry& entry = table.LastWeek(2);
-  EXPECT_EQ(&entry, &table.entries[4]);
-  EXPECT_EQ(entry.Name.Text(), "Ann");
-  EXPECT_EQ(entry.Score, 0x1234);
-  EXPECT_EQ(WeightPounds(entry.Weight), 6u);
-  EXPECT_EQ(WeightOunces(entry.Weight), 4u);
-  EXPECT_EQ(&table.ThisWeek(1), &table.entries[0]);
-}
-
-TEST(TournamentTable, ReadAndWrittenBackIsByteIdentical) {
-  const TournamentBytes bytes = PatternBytes();
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
   EXPECT_EQ(TournamentTable::Decode(bytes).Encode(), bytes);
 }
 
-TEST(TournamentTable, NameOfTwentyFiveCharactersFillsItsField) {
-  TournamentTable table;
-  table.ThisWeek(3).Name.SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  const TournamentBytes bytes = table.Encode();
-  const std::size_t at = 2 * kTournamentEntrySize;
-  EXPECT_EQ(bytes[at], 25);
-  EXPECT_EQ(bytes[at + 25], 'Y');
-  EXPECT_EQ(bytes[at + 26], 0);  // the score's low byte, untouched by the name
+TEST(Tournament, EntriesFollowOneAnotherThisWeekFirst) {
+  TournamentBytes bytes{};
+  const std::string name(25, 'Z');
+  bytes[30] = 25;  // entry 2: this week's second place
+  std::copy(name.begin(), name.end(), bytes.begin() + 31);
+  bytes[56] = 0x34, bytes[57] = 0x12;
+  bytes[58] = 100, bytes[59] = 0;
+  bytes[90 + 26] = 7;  // entry 4: last week's winner
+  const TournamentTable table = TournamentTable::Decode(bytes);
+  EXPECT_EQ(table.ThisWeek(2).Name.Text(), name);
+  EXPECT_EQ(table.ThisWeek(2).Score, 0x1234);
+  EXPECT_EQ(WeightPounds(table.ThisWeek(2).Weight), 6u);
+  EXPECT_EQ(WeightOunces(table.ThisWeek(2).Weight), 4u);
+  EXPECT_EQ(table.LastWeek(1).Score, 7);
 }
 
-TEST(TournamentEntry, NoOneIsTheEmptyPlace) {
-  std::array<std::uint8_t, kTournamentEntrySize> bytes{};
-  bytes.fill(0xEE);
-  TournamentEntry::NoOne().Encode(bytes);
-  const std::array<std::uint8_t, kTournamentEntrySize> expected = {6, 'n', 'o', ' ', 'o', 'n', 'e'};
-  EXPECT_EQ(bytes, expected);
+TEST(Tournament, EmptyEntryIsNoOneWithZeroBytesAfterTheName) {
+  TournamentBytes expected{};
+  for (std::size_t entry = 0; entry < kTournamentEntries; ++entry) {
+    const std::size_t at = entry * kTournamentEntrySize;
+    expected[at] = 6;
+    std::string_view("no one").copy(reinterpret_cast<char*>(expected.data() + at + 1), 6);
+  }
+  EXPECT_EQ(TournamentTable::AllEmpty().Encode(), expected);
 }
 
 }  // namespace

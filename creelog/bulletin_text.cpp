@@ -39,8 +39,8 @@ std::string WeightText(std::uint16_t weight) {
   return RightAligned(pounds, 3) + " lbs " + RightAligned(ounces, 2) + " ozs";
 }
 
-std::string TournamentRowText(int place, const TournamentEntry& entry) {
-  return std::string(PlaceLabels[static_cast<std::size_t>(place - 1)]) + Spaces(3) +
+std::string TournamentRowText(std::size_t place, const TournamentEntry& entry) {
+  return std::string(PlaceLabels[place - 1]) + Spaces(3) +
          LeftAlignedField(entry.Name.Text(), kNameWidth) + Spaces(2) +
          RightAligned(std::to_string(entry.Score), 3) + Spaces(2) + WeightText(entry.Weight);
 }

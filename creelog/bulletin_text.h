@@ -51,7 +51,7 @@ std::string TrophyColumnRules();
 
 // A tournament row of a place (1..3) and its entry, without the 15 spaces that
 // lead it in the plain bulletin.
-std::string TournamentRowText(int place, const TournamentEntry& entry);
+std::string TournamentRowText(std::size_t place, const TournamentEntry& entry);
 
 // The trophy row of one record fish entry, with its 6 leading spaces.
 std::string TrophyRow(const RecordFishEntry& entry);

@@ -51,7 +51,7 @@ TEST(TournamentRow, NameScoreAndWeightFields) {
   Overlong(overlong.Name, 'N', 200);
   const struct {
     const char* what;
-    int place;
+    std::size_t place;
     TournamentEntry entry;
     std::string row;
   } cases[] = {

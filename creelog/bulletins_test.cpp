@@ -55,8 +55,7 @@ TEST(Bulletins, AllZeroDataGivesOpenRecordsInBoth) {
 }
 
 TEST(Bulletins, ColourBulletinShowsThePlainTextInTheSameColumns) {
-  TournamentTable tournament;
-  for (auto& entry : tournament.entries) entry = TournamentEntry::NoOne();
+  TournamentTable tournament = TournamentTable::AllEmpty();
   tournament.ThisWeek(2).Score = 1234;
   RecordFishTable recordFish;
   recordFish.Entry(10, 1).Name.SetText("Ann");

@@ -33,7 +33,7 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
 void AddTournamentRows(BulletinLines& lines, const TournamentTable& tournament, bool lastWeek) {
   const std::string_view leaderColour = lastWeek ? kBrightCyan : kBrightGreen;
   const std::string_view othersColour = lastWeek ? kBrightBlue : kGreen;
-  for (int place = 1; place <= kTournamentPlaces; ++place) {
+  for (std::size_t place = 1; place <= kTournamentPlaces; ++place) {
     const TournamentEntry& entry = lastWeek ? tournament.LastWeek(place) : tournament.ThisWeek(place);
     lines.Add(std::string(place == 1 ? leaderColour : othersColour) + Spaces(17) + TournamentRowText(place, entry));
   }

@@ -8,7 +8,7 @@ namespace {
 
 // The three places of one week, in file order, never sorted.
 void AddTournamentRows(BulletinLines& lines, const TournamentTable& tournament, bool lastWeek) {
-  for (int place = 1; place <= kTournamentPlaces; ++place) {
+  for (std::size_t place = 1; place <= kTournamentPlaces; ++place) {
     const TournamentEntry& entry = lastWeek ? tournament.LastWeek(place) : tournament.ThisWeek(place);
     lines.Add(Spaces(15) + TournamentRowText(place, entry));
   }

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   TournamentTable table;
-  for (int place = 1; place <= kTournamentPlaces; ++place) {
+  for (std::size_t place = 1; place <= kTournamentPlaces; ++place) {
     table.ThisWeek(place) = EntryOf(kThisWeek[place - 1]);
     table.LastWeek(place) = EntryOf(kLastWeek[place - 1]);
   }

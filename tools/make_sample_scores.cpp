@@ -26,23 +26,23 @@ struct SampleRecord {
 // Heaviest first within each species, caught on the sample game's lakes where the species
 // lives; the species left out keep three open slots.
 constexpr SampleRecord kSampleRecords[] = {
-    {1, 1, "Dora Whitfield", 11, 4, "Muddy Bottom Pond"},
-    {1, 2, "Sam Okafor", 9, 13, "Big River Reservoir"},
-    {1, 3, "Hank Lindqvist", 8, 2, "Clearwater Lake"},
-    {2, 1, "Marta Keel", 12, 7, "Northwoods Lake"},
-    {2, 2, "Dora Whitfield", 10, 0, "Clearwater Lake"},
+    {1, 1, "Kari Brook", 11, 4, "Muddy Bottom Pond"},
+    {1, 2, "Sven the Sunburnt", 9, 13, "Big River Reservoir"},
+    {1, 3, "Jonas Reed", 8, 2, "Clearwater Lake"},
+    {2, 1, "Marta Lindqvist", 12, 7, "Northwoods Lake"},
+    {2, 2, "Kari Brook", 10, 0, "Clearwater Lake"},
     {4, 1, "Old Pete", 31, 9, "Northwoods Lake"},
     {5, 1, "Billy Rae Tanner", 42, 15, "Big River Reservoir"},
-    {5, 2, "Sam Okafor", 38, 1, "Muddy Bottom Pond"},
+    {5, 2, "Sven the Sunburnt", 38, 1, "Muddy Bottom Pond"},
     {5, 3, "Jo", 20, 8, "Muddy Bottom Pond"},
-    {7, 1, "Marta Keel", 47, 3, "Northwoods Lake"},
+    {7, 1, "Marta Lindqvist", 47, 3, "Northwoods Lake"},
     {8, 1, "Ingrid Solberg", 36, 12, "Salmon Bay"},
     {12, 1, "Ingrid Solberg", 14, 6, "Trout Run Lake"},
-    {14, 1, "Tommy", 2, 1, "Muddy Bottom Pond"},
-    {14, 2, "Hank Lindqvist", 1, 15, "Twin Coves"},
-    {14, 3, "Dora Whitfield", 1, 12, "Clearwater Lake"},
+    {14, 1, "Old Pete", 2, 1, "Muddy Bottom Pond"},
+    {14, 2, "Jonas Reed", 1, 15, "Twin Coves"},
+    {14, 3, "Kari Brook", 1, 12, "Clearwater Lake"},
     {16, 1, "Ingrid Solberg", 2, 14, "Northwoods Lake"},
-    {16, 2, "Tommy", 2, 3, "Twin Coves"},
+    {16, 2, "Jo", 2, 3, "Twin Coves"},
 };
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "creelog/bulletin_run.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 
 #include "common/record_fish.h"
+#include "common/temporary_directory.h"
 #include "common/tournament.h"
 
 namespace mirelund {
@@ -17,16 +17,7 @@ namespace fs = std::filesystem;
 
 class BulletinRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("creelog_run_test_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  void WriteFile(const std::string& name, const std::string& content) {
-    std::ofstream(root_ / name, std::ios::binary) << content;
-  }
+  void WriteFile(const std::string& name, const std::string& content) { game_.WriteFile(name, content); }
   std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -46,7 +37,8 @@ class BulletinRunTest : public ::testing::Test {
     return RunCreelog(arguments, console, GameDirectory(root_));
   }
 
-  fs::path root_;
+  TemporaryDirectory game_;
+  const fs::path root_ = game_.Path();
   std::ostringstream out_;
 };
 

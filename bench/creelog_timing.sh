@@ -2,7 +2,7 @@
 # Times a whole creelog run against the cost of starting the same program: the usage
 # screen (one argument) starts the process and writes its lines but reads and writes no
 # file, so the difference is what reading the data files and writing both bulletins cost.
-# Uses hyperfine when it is installed, a plain loop otherwise.
+# Uses hyperfine when it is installed (and NO_HYPERFINE is unset), a plain loop otherwise.
 #
 #   bench/creelog_timing.sh [build folder]     (default: build)
 set -euo pipefail
@@ -18,7 +18,7 @@ trap 'rm -rf "$dir"' EXIT
 head -c 180 /dev/zero >"$dir/tourment.dat"
 cd "$dir"
 
-if command -v hyperfine >/dev/null; then
+if [ -z "${NO_HYPERFINE:-}" ] && command -v hyperfine >/dev/null; then
   hyperfine -N --warmup 20 --runs "$runs" \
     --command-name "process start (usage screen)" "$creelog one" \
     --command-name "whole run (both bulletins)" "$creelog"

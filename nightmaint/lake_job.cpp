@@ -1,0 +1,96 @@
+#include "nightmaint/lake_job.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/species.h"
+#include "nightmaint/movement.h"
+#include "nightmaint/population.h"
+
+namespace mirelund {
+
+namespace {
+
+constexpr int kFishCountColumn = 60;
+
+std::string LakeTag(const std::string& lakeMapFileName) {
+  const std::size_t dot = lakeMapFileName.find('.');
+  return dot == std::string::npos ? std::string{} : lakeMapFileName.substr(dot + 1);
+}
+
+std::string UpperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+void WriteShortfall(LineConsole& console, const LakeMapRecord& lake, const std::string& lakeMapFileName,
+                    const PopulationCheck::Shortfall& shortfall) {
+  console.Write("    Warning: no cell of lake ");
+  console.WriteCp437(lake.lakeName.Text());
+  console.Write(" (" + lakeMapFileName + ") takes " + std::string(SpeciesName(shortfall.species)) + "; " +
+                std::to_string(shortfall.missing) + " fish could not be stocked");
+  console.WriteLine();
+}
+
+}  // namespace
+
+std::string FishFileNameFor(const std::string& lakeMapFileName) {
+  return "FISHDAT." + UpperCase(LakeTag(lakeMapFileName));
+}
+
+void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const FishPopulation& population) {
+  run.console.WriteStatus("    Saving Lake     ");
+  run.console.Flush();
+  // Every lake's fish file is rewritten each day: waiting for the disk on each would triple
+  // the run's time, and the rename alone already keeps a crashed run from leaving half a file.
+  run.directory.Replace(fishFileName, population.Encode(), GameDirectory::Durability::RenameOnly);
+}
+
+LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population) {
+  LineConsole& console = run.console;
+  int openError = 0;
+  const auto mapBytes = run.directory.TryReadPrefix(lakeMapFileName, kLakeMapRecordSize, &openError);
+  if (!mapBytes) {
+    console.WriteLine("Error in opening " + lakeMapFileName);
+    return LakeOutcome::CannotOpen;
+  }
+  if (mapBytes->size() < kLakeMapRecordSize) {
+    // A broken map is passed over; its fish file stays as it was.
+    console.WriteLine("    Skipped: " + lakeMapFileName + " is not a whole lake map (" +
+                      std::to_string(mapBytes->size()) + " of " + std::to_string(kLakeMapRecordSize) +
+                      " bytes)");
+    return LakeOutcome::Skipped;
+  }
+  const LakeMapRecord lake =
+      LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(*mapBytes, lakeMapFileName));
+
+  console.Write("    Population Check             ");
+  console.WriteCp437(lake.lakeName.Text());
+  while (console.Column() < kFishCountColumn) console.Write(" ");
+
+  const std::string fishFileName = FishFileNameFor(lakeMapFileName);
+  PopulationCheck check(population, lake, run.random);
+  const auto fishBytes = run.directory.TryReadPrefix(fishFileName, kFishPopulationSize);
+  if (!fishBytes) {
+    console.WriteStatus("    Restocking");
+    population = FishPopulation{};
+  } else {
+    population = FishPopulation::Decode(
+        GameDirectory::ToRecord<kFishPopulationSize>(*fishBytes, run.directory.Resolve(fishFileName)));
+    const int gone = check.KeepSurvivors();
+    console.WriteStatus("    " + std::to_string(gone));
+  }
+  const auto shortfalls = check.Restock(lake.lakeType);
+
+  console.WriteStatus("    Fish Movement   ");
+  FishMovement(population, lake, run.weather, run.random).MoveFish(console);
+
+  SaveFishFile(run, fishFileName, population);
+  console.WriteLine("    Finished        ");
+  for (const auto& shortfall : shortfalls) WriteShortfall(console, lake, lakeMapFileName, shortfall);
+  console.Flush();
+  return LakeOutcome::Finished;
+}
+
+}  // namespace mirelund

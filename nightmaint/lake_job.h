@@ -1,0 +1,24 @@
+// One lake's turn in the maintenance run: load its map, check and restock its fish, move
+// them, and save the fish file.
+#pragma once
+
+#include <string>
+
+#include "common/fish.h"
+#include "common/lake_map.h"
+#include "nightmaint/run_state.h"
+
+namespace mirelund {
+
+// The fish file of a lake map file: "FISHDAT." and the map's extension (upper case for a new file).
+std::string FishFileNameFor(const std::string& lakeMapFileName);
+
+enum class LakeOutcome { Finished, Skipped, CannotOpen };
+
+// Runs the lake's whole turn and writes its table line. `population` is the run's one table.
+LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population);
+
+// Writes the population to the lake's fish file, whole, through a scratch file.
+void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const FishPopulation& population);
+
+}  // namespace mirelund

@@ -1,0 +1,73 @@
+#include "nightmaint/maintenance_run.h"
+
+#include "nightmaint/daily_jobs.h"
+#include "nightmaint/lake_job.h"
+
+namespace mirelund {
+
+const std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thr", " Fr", "Sat"};
+const std::array<std::string_view, 13> MonthNames = {"",     "Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
+                                                     "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+const std::array<std::string_view, 4> WeatherNames = {"", "    Sunny    ", "Partly Cloudy", "    Cloudy   "};
+
+namespace {
+
+std::string RightAligned(std::string_view text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
+}
+
+template <typename Table>
+std::string_view Entry(const Table& table, std::size_t index) {
+  return index < table.size() ? table[index] : std::string_view{};
+}
+
+}  // namespace
+
+std::vector<std::string> FindLakes(const GameDirectory& directory) {
+  std::vector<std::string> lakes;
+  for (std::string& name : directory.FindMatching("LAKEMAP.???")) {
+    // A map file without an extension has no lake tag to name its fish file by.
+    if (name.find('.') + 1 == name.size() || name.find('.') == std::string::npos) continue;
+    lakes.push_back(std::move(name));
+    if (lakes.size() == kMostLakes) break;
+  }
+  return lakes;
+}
+
+std::string DateAndForecastLine(const GameDate& date, int weather) {
+  return RightAligned(Entry(DayNames, date.dayOfWeek), 15) + "  " + std::string(Entry(MonthNames, date.month)) +
+         " " + std::to_string(date.day) + ", " + std::to_string(date.year) +
+         RightAligned("Weather Forcast : ", 25) + std::string(Entry(WeatherNames, static_cast<std::size_t>(weather)));
+}
+
+int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& random, const GameDate& date) {
+  console.ClearScreen();
+  console.WriteLine("            Mirelund Daily Maintenance v2.0");
+  const std::vector<std::string> lakes = FindLakes(directory);
+  if (lakes.empty()) {
+    console.WriteLine("No Lakes in Directory - LAKEMAP.??? missing");
+    return 0;
+  }
+  MaintenanceRun run{directory, console, random, date, static_cast<std::uint8_t>(random.Below(3) + 1)};
+  console.WriteLine(DateAndForecastLine(date, run.weather));
+  console.WriteLine();
+
+  CheckPlayers(run);
+  RollOverTournament(run);
+  UpdateNews(run);
+
+  console.WriteLine();
+  console.WriteLine("     Condition                      Lake               # of fish caught");
+  console.WriteLine(" " + std::string(76, '-'));
+  console.Flush();
+
+  FishPopulation population;
+  for (const std::string& lake : lakes) {
+    if (MaintainLake(run, lake, population) == LakeOutcome::CannotOpen) return 0;
+  }
+  console.WriteLine();
+  console.WriteLine("Lake Maintenace Complete");
+  return 0;
+}
+
+}  // namespace mirelund

@@ -1,0 +1,205 @@
+#include "nightmaint/movement.h"
+
+#include <array>
+
+namespace mirelund {
+
+namespace {
+
+struct Step {
+  int rows;
+  int columns;
+};
+// Directions 1..8 clockwise from the upper-left neighbour, rows growing downwards.
+constexpr std::array<Step, 8> kNeighbourSteps = {{
+    {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1},
+}};
+
+// Lily pad stems, weeds, timber, pilings, brush.
+bool IsStructureBottom(unsigned bottom) { return bottom >= 1 && bottom <= 5; }
+// Lily pad stems and weeds.
+bool IsWeedBottom(unsigned bottom) { return bottom == 1 || bottom == 2; }
+// Walleye, Channel Catfish, Lake Trout.
+bool IsDeepSpecies(int species) { return species == 2 || species == 5 || species == 11; }
+bool IsWater(std::uint16_t cell) { return DepthCode(cell) != kLandCode; }
+
+enum class Rule { None, SeekCover, SeekCoverOrStructure, SeekStructure, SeekDeeper, SeekWeeds };
+
+// The pass-one rule of a species under weather 1 (Sunny), 2 (Partly Cloudy) and 3 (Cloudy).
+// Lake Trout follow the salmon and Rainbow Trout, the group they were meant to be in.
+Rule RuleFor(int species, int weather) {
+  const int column = weather >= 1 && weather <= 3 ? weather - 1 : -1;
+  if (column < 0) return Rule::None;
+  switch (species) {
+    case 1:
+    case 2:
+    case 3:
+      return std::array{Rule::SeekStructure, Rule::SeekCoverOrStructure, Rule::SeekCover}[column];
+    case 4:
+    case 7:
+      return std::array{Rule::SeekWeeds, Rule::SeekWeeds, Rule::SeekCover}[column];
+    case 5:
+    case 10:
+      return std::array{Rule::SeekDeeper, Rule::SeekCover, Rule::SeekCover}[column];
+    case 6:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+      return std::array{Rule::SeekCover, Rule::SeekDeeper, Rule::SeekDeeper}[column];
+    default:
+      return Rule::None;
+  }
+}
+
+}  // namespace
+
+int NeighbourOf(int cellIndex, int direction) {
+  if (!IsCellIndex(cellIndex) || direction < 1 || direction > 16) return 0;
+  const Step step = kNeighbourSteps[static_cast<std::size_t>((direction - 1) % 8)];
+  const int row = RowOfCell(cellIndex) + step.rows;
+  const int column = ColumnOfCell(cellIndex) + step.columns;
+  if (row < 1 || row > kMapRows || column < 1 || column > kMapColumns) return 0;
+  return CellIndex(row, column);
+}
+
+void FishMovement::MoveFish(LineConsole& console) {
+  console.WriteStatus("    Moving Fish     ");
+  MoveByRules();
+  console.WriteStatus("    School Adjust   ");
+  AdjustSchools();
+  console.WriteStatus("    Depth Adjust    ");
+  AdjustDepths();
+}
+
+void FishMovement::StepFish(MovingFish& mover, int neighbour) {
+  mover.fish.cell = static_cast<std::uint16_t>(neighbour);
+  mover.moved = true;
+}
+
+// Looks at nine directions from the start direction on (the first is looked at twice),
+// each from the cell the fish has reached, and steps wherever the test passes. A neighbour
+// off the grid never passes.
+template <typename Test>
+void FishMovement::Scan(MovingFish& mover, Test test) {
+  for (int direction = mover.startDirection; direction <= mover.startDirection + 8; ++direction) {
+    const int neighbour = NeighbourOf(mover.fish.cell, direction);
+    if (neighbour != 0 && test(OwnCell(mover), lake_.Cell(neighbour))) StepFish(mover, neighbour);
+  }
+}
+
+void FishMovement::SeekCover(MovingFish& mover) {
+  Scan(mover, [](std::uint16_t own, std::uint16_t next) { return CoverRating(own) >= CoverRating(next); });
+  if (!mover.moved) Wander(mover);
+}
+
+void FishMovement::SeekCoverOrStructure(MovingFish& mover) {
+  Scan(mover, [](std::uint16_t own, std::uint16_t next) {
+    return CoverRating(own) >= CoverRating(next) || IsStructureBottom(BottomCode(next));
+  });
+  if (!mover.moved) Wander(mover);
+}
+
+void FishMovement::SeekStructure(MovingFish& mover) {
+  Scan(mover, [](std::uint16_t, std::uint16_t next) { return IsStructureBottom(BottomCode(next)); });
+  if (IsStructureBottom(BottomCode(OwnCell(mover)))) SeekCover(mover);
+}
+
+void FishMovement::SeekDeeper(MovingFish& mover) {
+  Scan(mover, [](std::uint16_t own, std::uint16_t next) {
+    return DepthCode(next) >= DepthCode(own) && DepthCode(next) != kLandCode;
+  });
+  if (!mover.moved) SeekCover(mover);
+}
+
+void FishMovement::SeekWeeds(MovingFish& mover) {
+  Scan(mover, [](std::uint16_t, std::uint16_t next) { return IsWeedBottom(BottomCode(next)); });
+  if (!IsWeedBottom(BottomCode(OwnCell(mover)))) SeekCover(mover);
+}
+
+void FishMovement::Wander(MovingFish& mover) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int neighbour = NeighbourOf(mover.fish.cell, 1 + static_cast<int>(random_.Below(16)));
+    if (neighbour != 0 && IsWater(lake_.Cell(neighbour))) StepFish(mover, neighbour);
+  }
+}
+
+void FishMovement::MoveByRules() {
+  for (FishRecord& fish : population_.slots) {
+    // The start direction is drawn for every slot, empty ones included.
+    MovingFish mover{fish, 1 + static_cast<int>(random_.Below(8))};
+    if (fish.IsEmpty()) continue;
+    switch (RuleFor(fish.species, weather_)) {
+      case Rule::SeekCover: SeekCover(mover); break;
+      case Rule::SeekCoverOrStructure: SeekCoverOrStructure(mover); break;
+      case Rule::SeekStructure: SeekStructure(mover); break;
+      case Rule::SeekDeeper: SeekDeeper(mover); break;
+      case Rule::SeekWeeds: SeekWeeds(mover); break;
+      case Rule::None: break;
+    }
+  }
+}
+
+void FishMovement::AdjustSchools() {
+  // Eight-bit counters per cell, wrapping as the game's did.
+  std::array<std::uint8_t, kCellCount + 1> fishInCell{};
+  for (FishRecord& fish : population_.slots) {
+    if (fish.IsEmpty() || !IsCellIndex(fish.cell)) continue;
+    if (++fishInCell[fish.cell] <= 7) continue;
+    const int start = 1 + static_cast<int>(random_.Below(8));
+    for (int direction = start; direction <= start + 7; ++direction) {
+      const int neighbour = NeighbourOf(fish.cell, direction);
+      if (neighbour == 0 || !IsWater(lake_.Cell(neighbour))) continue;
+      --fishInCell[fish.cell];
+      fish.cell = static_cast<std::uint16_t>(neighbour);
+      ++fishInCell[fish.cell];
+      break;
+    }
+  }
+}
+
+void FishMovement::AdjustDepths() {
+  for (FishRecord& fish : population_.slots) {
+    if (!fish.IsEmpty()) fish.depth = HoldingDepth(fish);
+  }
+}
+
+std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
+  const std::uint16_t own = lake_.Cell(fish.cell);
+  const unsigned depthCode = DepthCode(own);
+  const unsigned depth = DepthOfCode(depthCode);
+  auto draw = [this](unsigned n) { return random_.Below(n); };
+  const int species = fish.species;
+
+  if (IsStructureBottom(BottomCode(own))) {
+    return static_cast<std::uint8_t>(IsDeepSpecies(species) ? depth - draw(depth / 2) : 1 + draw(depth));
+  }
+  // The shallowest neighbour shallower than the fish's own cell; land never counts.
+  unsigned shallowest = depthCode;
+  for (int direction = 1; direction <= 8; ++direction) {
+    const int neighbour = NeighbourOf(fish.cell, direction);
+    if (neighbour == 0) continue;
+    const unsigned code = DepthCode(lake_.Cell(neighbour));
+    if (code < shallowest) shallowest = code;
+  }
+  if (shallowest == depthCode) {
+    switch (species) {
+      case 1: case 3: case 4: case 7: case 10: case 12:
+        return static_cast<std::uint8_t>(depth - draw(depth / 2));
+      case 6: case 8: case 9:
+        return static_cast<std::uint8_t>(1 + draw(depth));
+      case 2: case 5: case 11:
+        return static_cast<std::uint8_t>(depth + 1 - draw(5));
+      default:
+        return static_cast<std::uint8_t>(depth);
+    }
+  }
+  const unsigned shallowDepth = DepthOfCode(shallowest);
+  switch (weather_) {
+    case 1: return static_cast<std::uint8_t>(depth - draw(depth - shallowDepth));
+    case 2: return static_cast<std::uint8_t>(shallowDepth - 4 + draw(9));
+    default: return static_cast<std::uint8_t>(1 + draw(depth));
+  }
+}
+
+}  // namespace mirelund

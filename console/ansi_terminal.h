@@ -24,7 +24,7 @@ class TerminalUnavailable : public std::runtime_error {
 };
 
 // How long a lone Escape waits for the rest of a sequence that never comes.
-constexpr std::chrono::milliseconds kEscapeTimeout{60};
+constexpr std::chrono::milliseconds kEscapeTimeout{100};
 
 class AnsiTerminal : public ConsoleBackend {
  public:

@@ -28,8 +28,22 @@ ended_cleanly() {  # the program ended with code $1 (0 by default) and the termi
   wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = "${1:-0}" ] && cmp -s "$state/before" "$state/after"
 }
 
-row_is() { [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ] || { echo "  row $1 is: '$(screen_row "$1")'" >&2; false; }; }
-rows_19_to_24_blank() { [ -z "$(screen_text | sed -n '19,24p' | tr -d ' \n')" ]; }
+# row_is N TEXT: row N shows TEXT (trailing blanks aside) within a few seconds.
+row_is() {
+  for _ in $(seq 60); do
+    [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ] && return 0
+    sleep 0.05
+  done
+  echo "  row $1 is: '$(screen_row "$1")'" >&2
+  false
+}
+rows_19_to_24_blank() {
+  for _ in $(seq 60); do
+    [ -z "$(screen_text | sed -n '19,24p' | tr -d ' \n')" ] && return 0
+    sleep 0.05
+  done
+  false
+}
 value_line() { grep -v '^;' "$game/PLINE.CFG" | sed -n "${1}p" | tr -d '\r'; }
 
 default_file=$(printf '%s\r\n' ";" ";   PLINE.CFG door configuration file" ";" \
@@ -72,7 +86,6 @@ check "  ... and rows 19 to 24 are blank" rows_19_to_24_blank
 send_keys 3
 check "3 turns screen blanking on" wait_for_text "Local Screen Blanking         : Yes"
 send_keys 3
-sleep 0.2
 check "3 again turns it off" row_is 8 "  (3) Local Screen Blanking         : No"
 send_keys Q
 ended_cleanly >/dev/null
@@ -83,17 +96,18 @@ start_doorcfg
 send_keys 4
 check "4 asks for the minutes" wait_for_text "Enter the maximum number of minutes a user can be in the door."
 check "  ... on an empty field" row_is 20 ">"
+send_keys BSpace 1
+check "Backspace on an empty value changes nothing" row_is 20 ">1"
 send_keys BSpace
-sleep 0.2
-check "Backspace on an empty value changes nothing and redraws >" row_is 20 ">"
+check "  ... and Backspace redraws the row" row_is 20 ">"
 send_keys 1 2 3 4 5
 check "a fifth digit is dropped" wait_for_text ">1234"
 send_keys Enter
 check "1 2 3 4 5 Enter gives 1234" wait_for_text "In Door  : 1234 minutes"
 check "  ... and rows 19 to 24 are blank again" rows_19_to_24_blank
-send_keys 4 7 Enter
-sleep 0.2
-check "7 Enter keeps the old value" wait_for_text "In Door  : 1234 minutes"
+send_keys 4 7 Enter 2  # the toggle shows when the entry is over
+wait_for_text "Using Multi Nodes             : Yes" >/dev/null
+check "7 Enter keeps the old value" row_is 10 "  (4) Maximum Time Allowed In Door  : 1234 minutes"
 send_keys 4 0 5 Enter
 check "0 5 Enter gives 05" wait_for_text "In Door  : 05 minutes"
 check "  ... nothing of the longer value is left" row_is 10 "  (4) Maximum Time Allowed In Door  : 05 minutes"
@@ -107,8 +121,8 @@ start_doorcfg
 send_keys 1
 check "1 asks for the name" wait_for_text " Enter the name of your BBS.  [60 chars]"
 check "  ... over a shaded field of 60" row_is 20 ">$(printf '░%.0s' $(seq 60))"
-send_keys Enter
-sleep 0.2
+send_keys Enter 2  # the toggle shows when the entry is over
+wait_for_text "Using Multi Nodes             : Yes" >/dev/null
 check "an empty name keeps the old one" row_is 5 "  (1) BBS Name : BBS Name"
 check "  ... and rows 19 to 24 are blank again" rows_19_to_24_blank
 seventy=$(printf 'abcdefghij%.0s' $(seq 7))

@@ -104,6 +104,9 @@ std::string FrameRenderer::MoveTo(int column, int row) const {
 }
 
 std::string FrameRenderer::CellBytes(Cell cell, std::uint8_t& attribute, bool& attributeKnown) const {
+  // A blank shows only its background: the foreground colour need not change for it.
+  const bool blank = cell.character == ' ' || cell.character == 0;
+  if (blank && attributeKnown && (attribute >> 4) == (cell.attribute >> 4)) return Glyph(cell.character);
   std::string out = AttributeChange(attribute, cell.attribute, attributeKnown);
   attribute = cell.attribute;
   attributeKnown = true;

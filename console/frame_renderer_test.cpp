@@ -58,8 +58,10 @@ void ExpectShows(const EmulatedTerminal& terminal, const TextScreen& screen) {
       const VTermScreenCell shown = terminal.CellAt(column, row);
       const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
       const bool sameGlyph = glyph == Cp437ToUnicode(expected.character);
+      // A blank shows only its background, so its foreground colour may be any.
+      const bool blank = expected.character == ' ' || expected.character == 0;
       const bool sameColours = VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg) &&
-                               shown.fg.indexed.idx == TerminalColourIndex(expected.attribute & 0x0F) &&
+                               (blank || shown.fg.indexed.idx == TerminalColourIndex(expected.attribute & 0x0F)) &&
                                shown.bg.indexed.idx == TerminalColourIndex(expected.attribute >> 4);
       if ((!sameGlyph || !sameColours) && ++mismatches <= 5) {
         ADD_FAILURE() << "cell " << column << "," << row << ": expected character " << int(expected.character)
@@ -95,7 +97,7 @@ TEST(FrameRendererTest, AnEmulatedTerminalShowsEveryFrameExactly) {
       const int column = static_cast<int>(scramble.Next() % kScreenColumns);
       const int row = static_cast<int>(scramble.Next() % kScreenRows);
       const int length = static_cast<int>(scramble.Next() % 12) + 1;
-      const auto character = static_cast<std::uint8_t>(scramble.Next());
+      const auto character = static_cast<std::uint8_t>(scramble.Next() % 4 == 0 ? ' ' : scramble.Next());
       const auto attribute = static_cast<std::uint8_t>(scramble.Next());
       for (int k = 0; k < length; ++k) screen.Set(column + k, row, Cell{character, attribute});
     }
@@ -156,7 +158,9 @@ TEST(FrameRendererTest, RawCodePage437ColoursReachAnAnsiBbsTerminal) {
         const Cell expected = screen.At(column, row);
         const VTermScreenCell shown = terminal.CellAt(column, row);
         ASSERT_EQ(shown.chars[0] == 0 ? U' ' : shown.chars[0], expected.character) << column << "," << row;
-        ASSERT_EQ(shown.fg.indexed.idx, TerminalColourIndex(expected.attribute & 0x0F)) << column << "," << row;
+        if (expected.character != ' ') {
+          ASSERT_EQ(shown.fg.indexed.idx, TerminalColourIndex(expected.attribute & 0x0F)) << column << "," << row;
+        }
         // The bright background is blink, which the emulator keeps apart from the colour.
         ASSERT_EQ(shown.bg.indexed.idx, TerminalColourIndex((expected.attribute >> 4) & 7)) << column << "," << row;
         ASSERT_EQ(shown.attrs.blink, expected.attribute >> 7) << column << "," << row;

@@ -59,10 +59,11 @@ void Crt::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
-void Crt::WriteNumber(long value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  Write(digits);
+void Crt::WriteNumber(long value, int width) { WriteRightAligned(std::to_string(value), width); }
+
+void Crt::WriteRightAligned(std::string_view text, int width) {
+  if (static_cast<int>(text.size()) < width) Write(std::string(static_cast<std::size_t>(width) - text.size(), ' '));
+  Write(text);
 }
 
 void Crt::PutGlyph(std::uint8_t character) {

@@ -89,6 +89,8 @@ class Crt {
   void WriteLine(std::string_view text = {});  // the text, then carriage return and line feed
   // A number right-aligned in a field of `width` characters (wider numbers are not cut).
   void WriteNumber(long value, int width = 0);
+  // Text right-aligned in a field of `width` characters (longer text is not cut).
+  void WriteRightAligned(std::string_view text, int width);
 
   // --- Keys. ReadKey waits for one key byte without echo: a character, or 0 and then the
   // scan code of an extended key. KeyPressed tells whether one is waiting.

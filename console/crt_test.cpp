@@ -53,11 +53,14 @@ TEST_F(CrtTest, ClearingAndPositioningStayInsideTheWindow) {
   EXPECT_EQ(crt.CurrentWindow(), TextWindow{});
 }
 
-TEST_F(CrtTest, NumbersAreRightAligned) {
+TEST_F(CrtTest, NumbersAndTextsAreRightAligned) {
   crt.WriteNumber(42, 5);
   crt.WriteNumber(-7, 3);
   crt.WriteNumber(123456, 2);
   EXPECT_EQ(Row(1), "   42 -7123456");
+  crt.GotoXY(1, 2);
+  crt.WriteRightAligned("box", 6);
+  EXPECT_EQ(Row(2), "   box");
 }
 
 TEST_F(CrtTest, ReadLineEchoesAndEditsAndIgnoresExtendedKeys) {

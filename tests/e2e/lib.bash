@@ -3,6 +3,8 @@ set -euo pipefail
 
 : "${BIN_DIR:?BIN_DIR must name the folder of the built programs}"
 : "${SOURCE_DIR:?SOURCE_DIR must name the project folder}"
+BIN_DIR=$(cd "$BIN_DIR" && pwd)
+SOURCE_DIR=$(cd "$SOURCE_DIR" && pwd)
 
 failures=0
 checks=0

@@ -186,7 +186,8 @@ IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, st
                      std::to_string(need));
 }
 
-void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t> data) const {
+void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t> data,
+                            Durability durability) const {
   const std::string resolved = Resolve(name);
   const std::filesystem::path target = root_ / resolved;
   std::string scratch = (root_ / ("." + resolved + ".XXXXXX")).string();
@@ -206,7 +207,9 @@ void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t>
       throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
     }
     WriteFully(fd.Get(), data, resolved);
-    if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
+    if (durability == Durability::Synced && ::fsync(fd.Get()) != 0) {
+      throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
+    }
     if (fd.Close() != 0) throw IoError::FromErrno(errno, resolved, "cannot close");
     if (::rename(scratch.c_str(), target.c_str()) != 0) {
       throw IoError::FromErrno(errno, resolved, "cannot rename the scratch file over it");
@@ -215,6 +218,7 @@ void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t>
     ::unlink(scratch.c_str());
     throw;
   }
+  if (durability != Durability::Synced) return;
   // The rename is durable once the directory itself is on disk.
   Descriptor directory(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.Get() >= 0) ::fsync(directory.Get());

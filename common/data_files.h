@@ -63,10 +63,22 @@ class GameDirectory {
   }
   static IoError ShortRecord(const std::string& name, std::size_t have, std::size_t need);
 
-  // Replaces the file (or creates it) with exactly `data`: written to a hidden scratch file
-  // in the same directory, flushed to disk, renamed over the old file, the directory synced.
-  // The new file keeps the old one's permission bits, and its owner when run as root.
-  void Replace(std::string_view name, std::span<const std::uint8_t> data) const;
+  // How far a replacement waits for the disk.
+  enum class Durability {
+    // Flushed to disk before the rename, and the directory synced after it: a crash or a
+    // power cut leaves the old file or the new one.
+    Synced,
+    // Renamed without waiting for the disk: a crashed program leaves the old file or the new
+    // one; a power cut is covered by file systems that write a file renamed over another
+    // before the rename (ext4, btrfs). For files rewritten in bulk every day.
+    RenameOnly,
+  };
+
+  // Replaces the file (or creates it) with exactly `data`, written to a hidden scratch file in
+  // the same directory and renamed over the old file. The new file keeps the old one's
+  // permission bits, and its owner when run as root.
+  void Replace(std::string_view name, std::span<const std::uint8_t> data,
+               Durability durability = Durability::Synced) const;
 
   // Writes `data` over the start of an existing file without truncating it.
   void Overwrite(std::string_view name, std::span<const std::uint8_t> data) const;

@@ -9,6 +9,7 @@
 #include "common/error_report.h"
 #include "common/random.h"
 #include "common/species.h"
+#include "common/temporary_directory.h"
 
 namespace mirelund {
 namespace {
@@ -17,16 +18,9 @@ namespace fs = std::filesystem;
 
 class DataFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("data_files_test_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  void Write(const std::string& name, const std::string& content) {
-    std::ofstream(root_ / name, std::ios::binary) << content;
-  }
-  fs::path root_;
+  void Write(const std::string& name, const std::string& content) { temporary_.WriteFile(name, content); }
+  TemporaryDirectory temporary_;
+  const fs::path& root_ = temporary_.Path();
 };
 
 TEST(Wildcard, DosPatternsMatchNameAndExtensionApart) {

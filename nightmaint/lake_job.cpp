@@ -42,7 +42,9 @@ std::string FishFileNameFor(const std::string& lakeMapFileName) {
 void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const FishPopulation& population) {
   run.console.WriteStatus("    Saving Lake     ");
   run.console.Flush();
-  run.directory.Replace(fishFileName, population.Encode());
+  // Every lake's fish file is rewritten each day: waiting for the disk on each would triple
+  // the run's time, and the rename alone already keeps a crashed run from leaving half a file.
+  run.directory.Replace(fishFileName, population.Encode(), GameDirectory::Durability::RenameOnly);
 }
 
 LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/temporary_directory.h"
 #include "nightmaint/lake_job.h"
 #include "nightmaint/test_support.h"
 
@@ -16,21 +17,10 @@ namespace fs = std::filesystem;
 
 class MaintenanceRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("nightmaint_test_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                       static_cast<std::streamsize>(bytes.size()));
+    temporary_.WriteBytes(name, bytes);
   }
-  void WriteLake(const std::string& name, const LakeMapRecord& lake) {
-    const auto bytes = lake.Encode();
-    WriteFile(name, {bytes.begin(), bytes.end()});
-  }
+  void WriteLake(const std::string& name, const LakeMapRecord& lake) { temporary_.WriteBytes(name, lake.Encode()); }
   std::string Run(const GameDate& date = {2026, 1, 6, 0}) {
     GameDirectory directory(root_);
     std::ostringstream out;
@@ -40,7 +30,8 @@ class MaintenanceRunTest : public ::testing::Test {
     return out.str();
   }
 
-  fs::path root_;
+  TemporaryDirectory temporary_;
+  const fs::path& root_ = temporary_.Path();
 };
 
 TEST(DateAndForecastLine, PadsTheDayNameButNotTheDate) {

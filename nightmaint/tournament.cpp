@@ -54,17 +54,21 @@ void RollOverTournament(MaintenanceRun& run) {
   // A tournament file that cannot be read ends the run before anything is changed.
   TournamentTable table = ReadTournament(run.directory);
   MoveStandingsToLastWeek(table);
-  // The weekly values and the done mark go to disk in one step, after the standings, so the
-  // mark never stands without the roll-over it records. Both new files are ready before the
-  // first is written, which keeps the time between the two replacements short.
   for (PlayerRecord& record : *records) {
     record.WeekTally1 = 0;
     record.WeekTally2 = 0;
   }
   header.RolloverFlag = kRolloverDone;
+
+  // Both files are written whole before either takes its place; then the standings go in,
+  // and right after them the players with the done mark, so that the mark never stands
+  // without the roll-over it records and a run cut short almost never leaves the standings
+  // rolled without the mark.
+  const TournamentBytes tournament = table.Encode();
   const std::vector<std::uint8_t> players = EncodePlayerFile(*records);
-  run.directory.Replace(kTournamentFileName, table.Encode());
-  run.directory.Replace(kPlayerFileName, players);
+  const GameDirectory::Replacement replacements[] = {{kTournamentFileName, tournament},
+                                                     {kPlayerFileName, players}};
+  run.directory.ReplaceTogether(replacements);
 }
 
 }  // namespace mirelund

@@ -21,6 +21,17 @@ check "empty directory prints the banner and the message" \
 No Lakes in Directory - LAKEMAP.??? missing$CR"
 check "empty directory stays empty" test -z "$(ls -A "$dir")"
 
+# --- one lake: one finished line, one fish file
+dir=$(new_game_dir)
+cp "$SOURCE_DIR/examples/game/LAKEMAP.MUD" "$dir/"
+run_in "$dir"
+check "one lake: exit 0" test "$status" -eq 0
+check "one lake: exactly one finished line" test "$(grep -o Finished <<<"$output" | wc -l)" -eq 1
+check "one lake: its line says Restocking at column 60" \
+  grep -q "^    Population Check             Muddy Bottom Pond             Restocking$CR" <<<"$output"
+check "one lake: the fish file and nothing else was written" test "$(ls "$dir")" = "FISHDAT.MUD
+LAKEMAP.MUD"
+
 # --- the sample game: every lake stocked to its targets on inner water cells
 dir=$(new_game_dir)
 cp "$SOURCE_DIR"/examples/game/LAKEMAP.* "$dir"/

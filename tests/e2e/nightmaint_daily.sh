@@ -2,6 +2,8 @@
 # The daily jobs of the maintenance run from outside: the player check, the weekend roll-over
 # of the tournament and the news file, with the date driven by faketime.
 source "$(dirname "$0")/lib.bash"
+# faketime preloads its library ahead of the sanitizer runtime of a sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 nightmaint=$BIN_DIR/nightmaint
 files=$SOURCE_DIR/tests/e2e/daily_files.py
 CR=$'\r'

@@ -1,6 +1,5 @@
 #include "nightmaint/player_file.h"
 
-#include <cerrno>
 
 namespace mirelund {
 

@@ -121,6 +121,7 @@ def main():
 
     failures = []
     seen = {}
+    leftovers = 0
     for attempt in range(kills):
         directory = os.path.join(work, f"kill{attempt}")
         shutil.copytree(template, directory)
@@ -153,9 +154,11 @@ def main():
                 problems.append(f"{name} is {len(data)} bytes")
         if problems:
             failures.append(f"kill {attempt}: " + "; ".join(problems))
+        # A kill can leave a hidden scratch file behind; it is never taken for a data file.
+        leftovers += sum(1 for name in os.listdir(directory) if name.startswith("."))
         shutil.rmtree(directory)
 
-    print(f"whole run: {duration * 1000:.0f} ms; {kills} kills")
+    print(f"whole run: {duration * 1000:.0f} ms; {kills} kills; {leftovers} hidden scratch files left behind")
     for state, count in sorted(seen.items()):
         print(f"  players {state[0]}, tournament {state[1]}, news {state[2]}: {count} kills")
     for failure in failures:

@@ -7,6 +7,6 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 work=$(new_game_dir)
 check "every data file is whole after every kill" \
-  python3 "$SOURCE_DIR/tests/e2e/crash_check.py" "$BIN_DIR/nightmaint" "$SOURCE_DIR" "$work" "${CRASH_KILLS:-60}"
+  python3 "$SOURCE_DIR/tests/e2e/crash_check.py" "$BIN_DIR/nightmaint" "$SOURCE_DIR" "$work" "${CRASH_KILLS:-100}"
 
 finish

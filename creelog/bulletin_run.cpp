@@ -1,0 +1,146 @@
+#include "creelog/bulletin_run.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <span>
+
+#include "common/record_fish.h"
+#include "common/tournament.h"
+#include "creelog/bulletin_text.h"
+#include "creelog/bulletins.h"
+#include "creelog/command_line.h"
+#include "creelog/console_colours.h"
+#include "creelog/version.h"
+
+namespace mirelund {
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kMagenta = 5;
+constexpr int kLightMagenta = 13;
+
+// A path as the console shows it: control bytes never reach the terminal.
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
+}
+
+void WriteTitle(LineConsole& console) {
+  console.WriteLine(Spaces(10) + "Creelog High Score Bulletin for Mirelund");
+  console.WriteLine(Spaces(10) + "creelog version " + kCreelogVersion + ", high score bulletins for Linux BBS hosts");
+}
+
+void WriteClosingLine(LineConsole& console) {
+  SetTextColour(console, kMagenta);
+  console.Write(Spaces(8) + "---=");
+  SetTextColour(console, kLightMagenta);
+  console.Write("===(");
+  SetTextColour(console, kWhite);
+  console.Write("Thanks for Using Mirelund");
+  SetTextColour(console, kLightMagenta);
+  console.Write(")===");
+  SetTextColour(console, kMagenta);
+  console.Write("=---");
+  console.WriteLine();
+}
+
+void ShowUsage(LineConsole& console) {
+  console.ClearScreen();
+  Beep(console, 800, 175);
+  SetTextColour(console, kWhite);
+  WriteTitle(console);
+  console.WriteLine("Correct Syntax is:");
+  console.WriteLine();
+  console.WriteLine("Creelog <ASCII Path and FileName> <ANSI Path and FileName>");
+  console.WriteLine();
+  console.WriteLine("Where <ASCII Path and FileName> is the complete Path and Filename");
+  console.WriteLine("of the ASCII bulletin you want generated.");
+  console.WriteLine("and <ANSI Path and FileName> is the complete Path and Filename of");
+  console.WriteLine("the ANSI bulletin you want generated.");
+  console.WriteLine("Example:");
+  console.WriteLine();
+  console.WriteLine("Creelog C:\\BBS\\TXTFILES\\HIGHFISH.ASC C:\\BBS\\TXTFILES\\HIGHFISH.ANS");
+  // Pointers from the example down to its three parts: 179 a vertical bar, 192 a corner.
+  constexpr std::string_view kBar = "\xB3";
+  constexpr std::string_view kCorner = "\xC0";
+  console.WriteCp437(Spaces(3) + std::string(kBar) + Spaces(19) + std::string(kBar) + Spaces(26) + std::string(kBar));
+  console.WriteLine();
+  console.WriteCp437(Spaces(3) + std::string(kCorner) + ">Executable file" + Spaces(3) + std::string(kBar) +
+                     Spaces(26) + std::string(kBar));
+  console.WriteLine();
+  console.WriteCp437(Spaces(23) + std::string(kCorner) + ">ASCII bulletin generated" + Spaces(1) + std::string(kBar));
+  console.WriteLine();
+  console.WriteCp437(Spaces(50) + std::string(kCorner) + ">ANSI bulletin generated");
+  console.WriteLine();
+  console.WriteLine();
+  console.WriteLine("If no Path or Filename is given Creelog will write two files called");
+  console.WriteLine("CREELOG.ASC (ASCII) and CREELOG.ANS (ANSI) in the Current Directory");
+  console.WriteLine();
+}
+
+void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameDirectory& directory) {
+  console.WriteLine();
+  console.WriteLine();
+  WriteTitle(console);
+  console.WriteLine();
+  console.WriteLine("Creating " + Printable(names.plain) + " - MRL report file");
+  console.Flush();
+
+  // Both data files are read whole before any bulletin is touched.
+  const TournamentTable tournament =
+      TournamentTable::Decode(directory.ReadRecord<kTournamentFileSize>("tourment.dat"));
+  const RecordFishTable recordFish =
+      RecordFishTable::Decode(directory.ReadRecord<kRecordFishTableSize>("score.dat"));
+
+  WriteBulletin(directory, names.plain, PlainBulletin(tournament, recordFish));
+  console.WriteLine();
+  console.WriteLine("Creating " + Printable(names.colour) + " - MRL Color Report File");
+  console.Flush();
+  WriteBulletin(directory, names.colour, ColourBulletin(tournament, recordFish));
+}
+
+}  // namespace
+
+void WriteBulletin(const GameDirectory& directory, const std::string& path, std::string_view content) {
+  if (path.empty()) throw IoError(ENOENT, "(empty name)", "cannot create: a bulletin needs a file name");
+  const std::filesystem::path full = directory.Root() / std::filesystem::path(path);
+  const std::filesystem::path file = full.filename();
+  if (file.empty() || file == "." || file == "..") {
+    throw IoError(EISDIR, path, "cannot create: the name is a folder, not a file");
+  }
+  const GameDirectory folder(full.has_parent_path() ? full.parent_path() : std::filesystem::path("."));
+  try {
+    // A bulletin is made anew from the data files every night, so the run does not wait for
+    // the disk: the rename alone keeps readers from ever seeing half a bulletin.
+    folder.Replace(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+                   GameDirectory::Durability::RenameOnly);
+  } catch (const IoError& error) {
+    // Name the path as the sysop gave it, folder included.
+    throw IoError(error.Code(), path, error.Reason());
+  }
+}
+
+void RestoreConsole(LineConsole& console) {
+  console.EndOpenLine();
+  ResetColours(console);
+}
+
+int RunCreelog(const std::vector<std::string>& arguments, LineConsole& console, const GameDirectory& directory) {
+  const std::optional<BulletinNames> names = BulletinNamesFromArguments(arguments);
+  if (names) {
+    SetTextColour(console, kWhite);
+    MakeBulletins(*names, console, directory);
+  } else {
+    ShowUsage(console);
+  }
+  WriteClosingLine(console);
+  RestoreConsole(console);
+  return 0;
+}
+
+}  // namespace mirelund

@@ -1,0 +1,157 @@
+#include "creelog/bulletin_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "common/record_fish.h"
+#include "common/temporary_directory.h"
+#include "common/tournament.h"
+
+namespace mirelund {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BulletinRunTest : public ::testing::Test {
+ protected:
+  void WriteFile(const std::string& name, const std::string& content) { game_.WriteFile(name, content); }
+  std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteDataFiles() {
+    WriteFile("TOURMENT.DAT", std::string(kTournamentFileSize, '\0'));
+    WriteFile("Score.Dat", std::string(kRecordFishTableSize, '\0'));
+  }
+  std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  int Run(const std::vector<std::string>& arguments, bool isTerminal = false) {
+    LineConsole console(out_, isTerminal);
+    return RunCreelog(arguments, console, GameDirectory(root_));
+  }
+
+  TemporaryDirectory game_;
+  const fs::path root_ = game_.Path();
+  std::ostringstream out_;
+};
+
+const std::string kTitle = "          Creelog High Score Bulletin for Mirelund\r\n";
+const std::string kClosing = "        ---====(Thanks for Using Mirelund)====---\r\n";
+
+TEST_F(BulletinRunTest, NormalRunConsoleLinesAreTheRunsOwn) {
+  WriteDataFiles();
+  EXPECT_EQ(Run({}), 0);
+  const std::string out = out_.str();
+  EXPECT_EQ(out.substr(0, 4 + kTitle.size()), "\r\n\r\n" + kTitle);
+  EXPECT_NE(out.find("creelog version"), std::string::npos);
+  const std::string tail =
+      "\r\nCreating CREELOG.ASC - MRL report file\r\n\r\nCreating CREELOG.ANS - MRL Color Report File\r\n" + kClosing;
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+  EXPECT_EQ(out.find_first_of("\x1b\a"), std::string::npos);  // plain lines off a terminal
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CREELOG.ANS", "CREELOG.ASC", "Score.Dat", "TOURMENT.DAT"}));
+}
+
+TEST_F(BulletinRunTest, OnATerminalTheConsoleColoursBecomeAnsiColours) {
+  WriteDataFiles();
+  EXPECT_EQ(Run({}, /*isTerminal=*/true), 0);
+  const std::string out = out_.str();
+  EXPECT_EQ(out.rfind("\x1b[1;37m\r\n\r\n", 0), 0u);  // white from the start
+  const std::string closing =
+      "\x1b[0;35m        ---=\x1b[1;35m===(\x1b[1;37mThanks for Using Mirelund\x1b[1;35m)===\x1b[0;35m=---\r\n\x1b[0m";
+  ASSERT_GE(out.size(), closing.size());
+  EXPECT_EQ(out.substr(out.size() - closing.size()), closing);
+}
+
+TEST_F(BulletinRunTest, WrongArgumentCountShowsUsageAndTouchesNothing) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"one"}, std::vector<std::string>{"a", "b", "c"}}) {
+    out_.str("");
+    EXPECT_EQ(Run(arguments), 0);
+    const std::string out = out_.str();
+    EXPECT_EQ(out.rfind(kTitle, 0), 0u);
+    EXPECT_NE(out.find("\r\nCorrect Syntax is:\r\n\r\nCreelog <ASCII Path and FileName> <ANSI Path and FileName>\r\n"),
+              std::string::npos);
+    // The pointers under the example, code page 437 bars and corners shown as their glyphs.
+    EXPECT_NE(out.find("   \u2502" + std::string(19, ' ') + "\u2502" + std::string(26, ' ') + "\u2502\r\n"), std::string::npos);
+    EXPECT_NE(out.find(std::string(50, ' ') + "\u2514>ANSI bulletin generated\r\n\r\n"), std::string::npos);
+    EXPECT_NE(out.find("in the Current Directory\r\n\r\n" + kClosing), std::string::npos);
+    EXPECT_EQ(out.find("Creating"), std::string::npos);
+    EXPECT_TRUE(Listing().empty());
+  }
+  out_.str("");
+  Run({"one"}, /*isTerminal=*/true);
+  EXPECT_EQ(out_.str().rfind("\x1b[2J\x1b[H\a\x1b[1;37m", 0), 0u);  // clear, bell, white
+}
+
+TEST_F(BulletinRunTest, MissingScoreFileFailsBeforeAnyBulletinIsTouched) {
+  WriteFile("tourment.dat", std::string(kTournamentFileSize, '\0'));
+  WriteFile("CREELOG.ASC", "yesterday");
+  try {
+    Run({});
+    FAIL() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), ENOENT);
+    EXPECT_EQ(error.File(), "score.dat");
+  }
+  EXPECT_NE(out_.str().find("Creating CREELOG.ASC - MRL report file\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(root_ / "CREELOG.ASC"), "yesterday");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CREELOG.ASC", "tourment.dat"}));
+}
+
+TEST_F(BulletinRunTest, ShortDataFilesAreReadErrors) {
+  for (const auto& [tournamentSize, scoreSize] :
+       {std::pair<std::size_t, std::size_t>{179, 12960}, {180, 12959}, {180, 0}}) {
+    WriteFile("tourment.dat", std::string(tournamentSize, '\0'));
+    WriteFile("score.dat", std::string(scoreSize, '\0'));
+    try {
+      Run({});
+      ADD_FAILURE() << "no error for " << tournamentSize << " and " << scoreSize;
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.Code(), kErrorShortRead);
+    }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"score.dat", "tourment.dat"}));
+  }
+}
+
+TEST_F(BulletinRunTest, FailedColourBulletinLeavesThePlainOneWhole) {
+  WriteDataFiles();
+  EXPECT_THROW(Run({"plain.txt", "no/such/folder/colour.ans"}), IoError);
+  EXPECT_EQ(ReadFile(root_ / "plain.txt").size(), 8039u);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"Score.Dat", "TOURMENT.DAT", "plain.txt"}));
+}
+
+TEST_F(BulletinRunTest, BulletinPathsMayNameFoldersAndAreUsedWhole) {
+  fs::create_directories(root_ / "sub");
+  const GameDirectory directory(root_);
+  const std::string longName = std::string(90, 'n') + ".asc";  // beyond 80 characters
+  WriteBulletin(directory, "sub/" + longName, "one\r\n");
+  EXPECT_EQ(ReadFile(root_ / "sub" / longName), "one\r\n");
+  WriteBulletin(directory, (root_ / "sub" / "abs.ans").string(), "two\r\n");
+  EXPECT_EQ(ReadFile(root_ / "sub" / "abs.ans"), "two\r\n");
+
+  const struct {
+    std::string path;
+    int code;
+  } failures[] = {{"", ENOENT}, {"sub/", EISDIR}, {"sub/..", EISDIR}, {"missing/x.asc", ENOENT}, {"sub", EISDIR}};
+  for (const auto& failure : failures) {
+    try {
+      WriteBulletin(directory, failure.path, "x");
+      ADD_FAILURE() << "no error for '" << failure.path << "'";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.Code(), failure.code) << failure.path;
+    }
+  }
+  // No scratch file is left behind by the failures.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "sub"), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+}  // namespace mirelund

@@ -6,6 +6,7 @@ order, and every fish file either absent or whole.
 
   crash_check.py NIGHTMAINT SOURCE_DIR WORK_DIR [KILLS]
 """
+import glob
 import os
 import random
 import shutil
@@ -74,6 +75,13 @@ def rolled_tournament(data):
     return empty * 3 + data[:90]
 
 
+def faketime_library():
+    candidates = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
+    if not candidates:
+        raise SystemExit("libfaketime.so.1 not found (Debian package libfaketime)")
+    return candidates[0]
+
+
 def main():
     nightmaint, source, work = sys.argv[1:4]
     kills = int(sys.argv[4]) if len(sys.argv) > 4 else 60
@@ -94,8 +102,12 @@ def main():
     player_states = [without_weather(b"".join(s))[0] for s in (players, checked(players), rolled(checked(players)))]
     tournament_states = [before["TOURMENT.DAT"], rolled_tournament(before["TOURMENT.DAT"])]
 
+    # The date is faked by preloading the library itself, so that the killed process is the
+    # run itself and not a wrapper around it.
+    environment = dict(os.environ, LD_PRELOAD=faketime_library(), FAKETIME="@" + DATE)
+
     def run(directory, kill_after=None):
-        process = subprocess.Popen(["faketime", DATE, nightmaint], cwd=directory, stdout=subprocess.DEVNULL,
+        process = subprocess.Popen([nightmaint], cwd=directory, env=environment, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, start_new_session=True)
         if kill_after is None:
             return process.wait(timeout=120)
@@ -104,7 +116,13 @@ def main():
             os.killpg(process.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
-        return process.wait(timeout=120)
+        code = process.wait(timeout=120)
+        # The faked clock's shared memory and semaphore outlive a killed process, and a
+        # later faketime run that happens to get the same process id would trip over them.
+        for leftover in (f"/dev/shm/faketime_shm_{process.pid}", f"/dev/shm/sem.faketime_sem_{process.pid}"):
+            if os.path.exists(leftover):
+                os.unlink(leftover)
+        return code
 
     # One whole run gives the new news file and how long a run takes.
     reference = os.path.join(work, "reference")

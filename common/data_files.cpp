@@ -186,9 +186,8 @@ IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, st
                      std::to_string(need));
 }
 
-void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t> data,
-                            Durability durability) const {
-  const std::string resolved = Resolve(name);
+std::string GameDirectory::WriteScratch(const std::string& resolved, std::span<const std::uint8_t> data,
+                                        Durability durability) const {
   const std::filesystem::path target = root_ / resolved;
   std::string scratch = (root_ / ("." + resolved + ".XXXXXX")).string();
   Descriptor fd(::mkstemp(scratch.data()));
@@ -211,17 +210,45 @@ void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t>
       throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
     }
     if (fd.Close() != 0) throw IoError::FromErrno(errno, resolved, "cannot close");
-    if (::rename(scratch.c_str(), target.c_str()) != 0) {
-      throw IoError::FromErrno(errno, resolved, "cannot rename the scratch file over it");
-    }
   } catch (...) {
     ::unlink(scratch.c_str());
     throw;
   }
-  if (durability != Durability::Synced) return;
-  // The rename is durable once the directory itself is on disk.
+  return scratch;
+}
+
+void GameDirectory::SyncDirectory() const {
+  // A rename is durable once the directory itself is on disk.
   Descriptor directory(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.Get() >= 0) ::fsync(directory.Get());
+}
+
+void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t> data,
+                            Durability durability) const {
+  const Replacement replacement{name, data};
+  ReplaceTogether(std::span(&replacement, 1), durability);
+}
+
+void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, Durability durability) const {
+  std::vector<std::string> resolved;
+  std::vector<std::string> scratches;
+  try {
+    for (const Replacement& replacement : replacements) {
+      resolved.push_back(Resolve(replacement.name));
+      scratches.push_back(WriteScratch(resolved.back(), replacement.data, durability));
+    }
+    for (std::size_t i = 0; i < scratches.size(); ++i) {
+      if (::rename(scratches[i].c_str(), (root_ / resolved[i]).c_str()) != 0) {
+        const int error = errno;
+        scratches.erase(scratches.begin(), scratches.begin() + static_cast<std::ptrdiff_t>(i));
+        throw IoError::FromErrno(error, resolved[i], "cannot rename the scratch file over it");
+      }
+    }
+  } catch (...) {
+    for (const std::string& scratch : scratches) ::unlink(scratch.c_str());
+    throw;
+  }
+  if (durability == Durability::Synced) SyncDirectory();
 }
 
 void GameDirectory::Overwrite(std::string_view name, std::span<const std::uint8_t> data) const {

@@ -80,6 +80,17 @@ class GameDirectory {
   void Replace(std::string_view name, std::span<const std::uint8_t> data,
                Durability durability = Durability::Synced) const;
 
+  // Replaces several files as one change, as far as the disk allows: every new content is
+  // written to its scratch file first, and only then are the scratch files renamed over their
+  // files, one right after the other, in the order given. A failure before the renames leaves
+  // every file as it was.
+  struct Replacement {
+    std::string_view name;
+    std::span<const std::uint8_t> data;
+  };
+  void ReplaceTogether(std::span<const Replacement> replacements,
+                       Durability durability = Durability::Synced) const;
+
   // Writes `data` over the start of an existing file without truncating it.
   void Overwrite(std::string_view name, std::span<const std::uint8_t> data) const;
 
@@ -90,6 +101,11 @@ class GameDirectory {
 
  private:
   std::vector<std::uint8_t> ReadAll(std::string_view name, std::size_t maxBytes) const;
+
+  // Writes `data` to a new scratch file beside `resolved` with its permission bits; its path.
+  std::string WriteScratch(const std::string& resolved, std::span<const std::uint8_t> data,
+                           Durability durability) const;
+  void SyncDirectory() const;
 
   std::filesystem::path root_;
 };

@@ -128,5 +128,28 @@ TEST(Species, ListsHoldNoSpeciesTwiceAndAtMostNine) {
   EXPECT_EQ(LakeTypeLabel(9).size(), 13u);
 }
 
+TEST_F(DataFilesTest, FilesReplacedTogetherAllChangeOrNoneDoes) {
+  Write("A.DAT", "old a");
+  Write("B.DAT", "old b");
+  GameDirectory directory(root_);
+  const std::vector<std::uint8_t> newA{'n', 'e', 'w'}, newB{'B'};
+  GameDirectory::Replacement both[] = {{"a.dat", newA}, {"B.DAT", newB}};
+  directory.ReplaceTogether(both);
+  EXPECT_EQ(directory.ReadAll("A.DAT"), newA);
+  EXPECT_EQ(directory.ReadAll("B.DAT"), newB);
+
+  // The first rename fails (a directory stands under the name): nothing changes, and no
+  // scratch file is left behind.
+  fs::create_directory(root_ / "DIR.DAT");
+  Write("DIR.DAT/inside", "x");
+  GameDirectory::Replacement failing[] = {{"DIR.DAT", newA}, {"B.DAT", newA}};
+  EXPECT_THROW(directory.ReplaceTogether(failing), IoError);
+  EXPECT_EQ(directory.ReadAll("B.DAT"), newB);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "B.DAT", "DIR.DAT"}));
+}
+
 }  // namespace
 }  // namespace mirelund

@@ -29,7 +29,8 @@ check "one lake: exit 0" test "$status" -eq 0
 check "one lake: exactly one finished line" test "$(grep -o Finished <<<"$output" | wc -l)" -eq 1
 check "one lake: its line says Restocking at column 60" \
   grep -q "^    Population Check             Muddy Bottom Pond             Restocking$CR" <<<"$output"
-check "one lake: the fish file and nothing else was written" test "$(ls "$dir")" = "FISHDAT.MUD
+check "one lake: the fish file and the daily files, nothing else, were written" \
+  test "$(ls -A "$dir" | grep -vxE 'PLAYER\.DAT|TOURMENT\.DAT|FISHNEWS\.DAT')" = "FISHDAT.MUD
 LAKEMAP.MUD"
 
 # --- the sample game: every lake stocked to its targets on inner water cells

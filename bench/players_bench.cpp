@@ -1,0 +1,66 @@
+// The daily jobs before the lakes on player files of growing size: the player check (every
+// record read, aged and written back, with a compaction), the weekend roll-over (every
+// weekly value cleared) and all three jobs of a Saturday together, file access included.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "common/player.h"
+#include "common/temporary_directory.h"
+#include "common/tournament.h"
+#include "nightmaint/daily_jobs.h"
+
+namespace mirelund {
+namespace {
+
+// A player file of `players` players; one in fifty has been away long enough to go.
+std::vector<std::uint8_t> PlayerFile(std::int64_t players) {
+  std::vector<PlayerRecord> records(static_cast<std::size_t>(players) + 1);
+  records[0] = NewPlayerHeader(1, 1);
+  for (std::size_t n = 1; n < records.size(); ++n) {
+    records[n].Name.SetText("Player " + std::to_string(n));
+    records[n].DaysAway = n % 50 == 0 ? 31 : static_cast<std::uint16_t>(n % 30);
+    records[n].WeekTally1 = static_cast<std::uint16_t>(n);
+  }
+  return EncodePlayerFile(records);
+}
+
+enum class Jobs { CheckPlayers, RollOver, AllThree };
+
+void RunDailyJobs(benchmark::State& state, Jobs jobs) {
+  TemporaryDirectory temporary;
+  GameDirectory directory(temporary.Path());
+  const std::vector<std::uint8_t> players = PlayerFile(state.range(0));
+  const TournamentBytes tournament = TournamentTable::AllEmpty().Encode();
+  std::ostringstream sink;
+  LineConsole console(sink, false);
+  Random random(1);
+  const GameDate saturday{2026, 12, 12, 6};
+  for (auto _ : state) {
+    state.PauseTiming();
+    temporary.WriteBytes("PLAYER.DAT", players);
+    temporary.WriteBytes("TOURMENT.DAT", tournament);
+    temporary.WriteFile("FISHNEWS.DAT", "New Mirelund Herald\r\n");
+    sink.str("");
+    MaintenanceRun run{directory, console, random, saturday, 2};
+    state.ResumeTiming();
+    if (jobs != Jobs::RollOver) CheckPlayers(run);
+    if (jobs != Jobs::CheckPlayers) RollOverTournament(run);
+    if (jobs == Jobs::AllThree) UpdateNews(run);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_CheckPlayers(benchmark::State& state) { RunDailyJobs(state, Jobs::CheckPlayers); }
+void BM_RollOverTournament(benchmark::State& state) { RunDailyJobs(state, Jobs::RollOver); }
+void BM_SaturdayDailyJobs(benchmark::State& state) { RunDailyJobs(state, Jobs::AllThree); }
+
+BENCHMARK(BM_CheckPlayers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_RollOverTournament)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaturdayDailyJobs)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mirelund
+
+BENCHMARK_MAIN();

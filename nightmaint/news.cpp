@@ -1,0 +1,141 @@
+#include "nightmaint/news.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "nightmaint/daily_jobs.h"
+#include "nightmaint/maintenance_run.h"
+
+namespace mirelund {
+
+namespace {
+
+constexpr std::string_view kNewsFileName = "FISHNEWS.DAT";
+constexpr std::string_view kNewsTitle = "New Mirelund Herald";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::uint8_t kEndOfFileMark = 0x1A;
+constexpr std::size_t kLineBufferSize = 80;  // characters of a line beyond these are skipped
+constexpr std::size_t kEndMarkSearch = 128;  // how far back from the end appending looks for the mark
+constexpr int kMostIssues = 2;               // a third issue makes the oldest one go
+
+// Box-drawing characters of code page 437.
+constexpr char kTopLeft = static_cast<char>(218);
+constexpr char kHorizontal = static_cast<char>(196);
+constexpr char kTopRight = static_cast<char>(191);
+constexpr char kVertical = static_cast<char>(179);
+constexpr char kBottomLeft = static_cast<char>(kIssueBorderByte);
+constexpr char kBottomRight = static_cast<char>(217);
+
+template <typename Table>
+std::string_view NameFrom(const Table& table, std::size_t index) {
+  return index < table.size() ? table[index] : std::string_view{};
+}
+
+// A number as decimal text, right-aligned with spaces to at least `width` characters.
+std::string NumberText(unsigned number, std::size_t width) {
+  std::string text = std::to_string(number);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string Spaces(std::size_t count) { return std::string(count, ' '); }
+
+// The lines of a DOS text as the game reads them: the text ends at the first end-of-file
+// mark, a line ends at CR LF (or a lone CR or LF), and a last line without an end counts.
+class TextLines {
+ public:
+  explicit TextLines(std::span<const std::uint8_t> text) {
+    const auto mark = std::find(text.begin(), text.end(), kEndOfFileMark);
+    text_ = text.first(static_cast<std::size_t>(mark - text.begin()));
+  }
+
+  // The next line, cut to the line buffer; false at the end of the text.
+  bool Next(std::string_view& line) {
+    if (position_ >= text_.size()) return false;
+    const std::size_t start = position_;
+    while (position_ < text_.size() && text_[position_] != '\r' && text_[position_] != '\n') ++position_;
+    const std::size_t length = std::min(position_ - start, kLineBufferSize);
+    line = std::string_view(reinterpret_cast<const char*>(text_.data() + start), length);
+    if (position_ < text_.size() && text_[position_] == '\r') ++position_;
+    if (position_ < text_.size() && text_[position_] == '\n') ++position_;
+    return true;
+  }
+
+ private:
+  std::span<const std::uint8_t> text_;
+  std::size_t position_ = 0;
+};
+
+bool IsIssueBorder(std::string_view line) { return line.size() >= 5 && line[4] == kBottomLeft; }
+
+void Append(std::vector<std::uint8_t>& bytes, std::string_view text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+
+}  // namespace
+
+std::vector<std::string> IssueBoxLines(const GameDate& date, int weather) {
+  const std::string margin = Spaces(4);
+  const std::string border(42, kHorizontal);
+  auto framed = [&](const std::string& inside) { return margin + kVertical + inside + kVertical; };
+  return {
+      margin + kTopLeft + border + kTopRight,
+      framed(Spaces(10) + "The MRL Fishing Herald" + Spaces(10)),
+      framed(Spaces(19) + std::string(NameFrom(DayNames, date.dayOfWeek)) + Spaces(20)),
+      framed(Spaces(14) + std::string(NameFrom(MonthNames, date.month)) + " " + NumberText(date.day, 2) + ", " +
+             NumberText(date.year, 1) + Spaces(15)),
+      framed(Spaces(5) + "Weather Forcast : " +
+             std::string(NameFrom(WeatherNames, static_cast<std::size_t>(weather))) + Spaces(6)),
+      margin + kBottomLeft + border + kBottomRight,
+  };
+}
+
+int CountIssues(std::span<const std::uint8_t> text) {
+  TextLines lines(text);
+  int count = 0;
+  for (std::string_view line; lines.Next(line);) count += IsIssueBorder(line) ? 1 : 0;
+  return count;
+}
+
+std::vector<std::uint8_t> DropOldestIssue(std::span<const std::uint8_t> text) {
+  TextLines lines(text);
+  std::string_view line;
+  while (lines.Next(line) && !IsIssueBorder(line)) {
+  }
+  std::vector<std::uint8_t> kept;
+  kept.reserve(text.size());
+  while (lines.Next(line)) {
+    Append(kept, line);
+    Append(kept, kLineEnd);
+  }
+  return kept;
+}
+
+std::vector<std::uint8_t> AppendIssue(std::span<const std::uint8_t> text, const GameDate& date, int weather) {
+  const std::size_t searchFrom = text.size() > kEndMarkSearch ? text.size() - kEndMarkSearch : 0;
+  const auto mark = std::find(text.begin() + static_cast<std::ptrdiff_t>(searchFrom), text.end(), kEndOfFileMark);
+  std::vector<std::uint8_t> result(text.begin(), mark);
+  Append(result, kLineEnd);
+  Append(result, kLineEnd);
+  for (const std::string& boxLine : IssueBoxLines(date, weather)) {
+    Append(result, boxLine);
+    Append(result, kLineEnd);
+  }
+  Append(result, kLineEnd);
+  return result;
+}
+
+void UpdateNews(MaintenanceRun& run) {
+  run.console.WriteLine("Updateing Fishing Herald");
+  std::vector<std::uint8_t> news;
+  // Only a missing file starts a new paper; one that exists but cannot be read is an error.
+  if (run.directory.Exists(kNewsFileName)) {
+    news = run.directory.ReadAll(run.directory.Resolve(kNewsFileName));
+    if (CountIssues(news) > kMostIssues) news = DropOldestIssue(news);
+  } else {
+    Append(news, kNewsTitle);
+    Append(news, kLineEnd);
+  }
+  // The trimmed text and the new box reach the disk together, in one replacement.
+  run.directory.Replace(kNewsFileName, AppendIssue(news, run.date, run.weather));
+}
+
+}  // namespace mirelund

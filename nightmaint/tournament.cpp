@@ -1,0 +1,74 @@
+// The weekly tournament roll-over: on the first run of a weekend this week's standings become
+// last week's winners, and every player's weekly values start again from zero.
+#include <cerrno>
+
+#include "common/tournament.h"
+#include "nightmaint/daily_jobs.h"
+#include "nightmaint/player_file.h"
+
+namespace mirelund {
+
+namespace {
+
+constexpr std::string_view kTournamentFileName = "TOURMENT.DAT";
+constexpr std::uint16_t kRolloverDone = 255;
+
+bool IsWeekend(const GameDate& date) { return date.dayOfWeek == 0 || date.dayOfWeek == 6; }
+
+// The standings as they are now; both weeks empty when there is no tournament file yet.
+TournamentTable ReadTournament(const GameDirectory& directory) {
+  if (!directory.Exists(kTournamentFileName)) return TournamentTable::AllEmpty();
+  const std::string name = directory.Resolve(kTournamentFileName);
+  // Only the block itself is read; bytes beyond it are gone once the file is rewritten.
+  return TournamentTable::Decode(directory.ReadRecord<kTournamentFileSize>(name));
+}
+
+void MoveStandingsToLastWeek(TournamentTable& table) {
+  for (std::size_t place = 1; place <= kTournamentPlaces; ++place) {
+    table.LastWeek(place) = table.ThisWeek(place);
+    table.ThisWeek(place) = TournamentEntry::Empty();
+  }
+}
+
+}  // namespace
+
+void RollOverTournament(MaintenanceRun& run) {
+  std::optional<std::vector<PlayerRecord>> records = ReadPlayerFile(run.directory);
+  if (!records) {
+    // The player check has just made the file; it can only be gone if someone removed it.
+    throw IoError(ENOENT, std::string(kPlayerFileName), "the player file vanished during the run");
+  }
+  PlayerRecord& header = records->front();
+
+  if (!IsWeekend(run.date)) {
+    // The first weekday run after a roll-over makes the next weekend's roll-over due.
+    if (header.RolloverFlag != 0) {
+      header.RolloverFlag = 0;
+      ReplacePlayerFile(run.directory, *records);
+    }
+    return;
+  }
+  if (header.RolloverFlag != 0) return;  // this weekend's roll-over is done
+
+  run.console.WriteLine("Getting winners of this weeks tournament");
+  // A tournament file that cannot be read ends the run before anything is changed.
+  TournamentTable table = ReadTournament(run.directory);
+  MoveStandingsToLastWeek(table);
+  for (PlayerRecord& record : *records) {
+    record.WeekTally1 = 0;
+    record.WeekTally2 = 0;
+  }
+  header.RolloverFlag = kRolloverDone;
+
+  // Both files are written whole before either takes its place; then the standings go in,
+  // and right after them the players with the done mark, so that the mark never stands
+  // without the roll-over it records and a run cut short almost never leaves the standings
+  // rolled without the mark.
+  const TournamentBytes tournament = table.Encode();
+  const std::vector<std::uint8_t> players = EncodePlayerFile(*records);
+  const GameDirectory::Replacement replacements[] = {{kTournamentFileName, tournament},
+                                                     {kPlayerFileName, players}};
+  run.directory.ReplaceTogether(replacements);
+}
+
+}  // namespace mirelund

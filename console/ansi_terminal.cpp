@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 namespace mirelund {
 
@@ -47,20 +48,28 @@ extern "C" void OnResize(int) { gResized = 1; }
 
 extern "C" void RestoreAtExit() { RestoreFromAnywhere(); }
 
+// The dispositions found at start-up, given back when the terminal is.
+struct sigaction gPreviousActions[std::size(kEndingSignals)];
+struct sigaction gPreviousResizeAction;
+
 void InstallHandlers() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnEndingSignal;
-  for (const int signalNumber : kEndingSignals) sigaction(signalNumber, &action, nullptr);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    sigaction(kEndingSignals[i], nullptr, &gPreviousActions[i]);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (gPreviousActions[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &action, nullptr);
+  }
   struct sigaction resize {};
   sigemptyset(&resize.sa_mask);
   resize.sa_handler = OnResize;  // no SA_RESTART: a wait for a key wakes up and repaints
-  sigaction(SIGWINCH, &resize, nullptr);
+  sigaction(SIGWINCH, &resize, &gPreviousResizeAction);
 }
 
 void RemoveHandlers() {
-  for (const int signalNumber : kEndingSignals) std::signal(signalNumber, SIG_DFL);
-  std::signal(SIGWINCH, SIG_DFL);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &gPreviousActions[i], nullptr);
+  sigaction(SIGWINCH, &gPreviousResizeAction, nullptr);
 }
 
 bool TerminalSize(int fd, int& columns, int& rows) {

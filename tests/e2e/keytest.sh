@@ -106,6 +106,17 @@ for signal in TERM HUP INT; do
   check "SIG$signal ends it ($code) and the terminal is as it was" ended_with "$code"
 done
 
+# Started to ignore hang-ups (nohup), it goes on ignoring them.
+rm -f "$dir"/before "$dir"/status "$dir"/after "$dir"/after-all
+start_in_tmux "$dir" "trap '' HUP; sh ./run.sh"
+wait_for_text "q ends." >/dev/null
+kill -s HUP "$(pane_program_pid)"
+sleep 0.3
+send_keys Up
+check "a SIGHUP ignored at start stays ignored" wait_for_text "Key 1: 0 72 Up"
+send_keys q
+check "  ... and q still ends it cleanly" ended_with 0
+
 start_keytest
 wait_for_text "q ends." >/dev/null
 pid=$(pane_program_pid)

@@ -9,15 +9,16 @@ SOURCE_DIR=$(cd "$SOURCE_DIR" && pwd)
 failures=0
 checks=0
 
-# A fresh temporary game directory, removed when the script ends.
-new_game_dir() {
-  local dir
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
-  cleanup_dirs+=("$dir")
-  echo "$dir"
-}
-cleanup_dirs=()
+# Every temporary directory of a script lives under one root, removed when the script ends.
+# (new_game_dir runs in a command substitution, a subshell, so it cannot record what it made.)
+e2e_root=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+cleanup_dirs=("$e2e_root")
 trap 'rm -rf "${cleanup_dirs[@]}"' EXIT
+
+# A fresh temporary game directory.
+new_game_dir() {
+  mktemp -d "$e2e_root/game.XXXXXX"
+}
 
 check() {  # check "description" command...
   local description=$1

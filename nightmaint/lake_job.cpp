@@ -28,7 +28,7 @@ void WriteShortfall(LineConsole& console, const LakeMapRecord& lake, const std::
                     const PopulationCheck::Shortfall& shortfall) {
   console.Write("    Warning: no cell of lake ");
   console.WriteCp437(lake.lakeName.Text());
-  console.Write(" (" + lakeMapFileName + ") takes " + std::string(SpeciesName(shortfall.species)) + "; " +
+  console.Write(" (" + lakeMapFileName + ") takes " + std::string(BulletinSpeciesNames[shortfall.species]) + "; " +
                 std::to_string(shortfall.missing) + " fish could not be stocked");
   console.WriteLine();
 }

@@ -79,11 +79,11 @@ check "the roll-over mark sits in the header" test "$(players "$dir" | sed -n 1p
 check "the news holds three boxes after the oldest went" test "$(issues "$dir")" -eq 3
 check "the dropped issue's news lines stay at the top" \
   bash -c 'head -n 2 "$1" | tail -n 1 | grep -q "^Kari Brook pulled"' _ "$dir/FISHNEWS.DAT"
-rolled=$(cat "$dir/TOURMENT.DAT" | xxd -p)
+rolled=$(od -An -tx1 -v "$dir/TOURMENT.DAT")
 for day in 2026-12-12 2026-12-13; do
   run_on "$dir" "$day"
   check "$day again: no roll-over line" lacks_line "Getting winners"
-  check "$day again: the tournament file is unchanged" test "$(xxd -p "$dir/TOURMENT.DAT")" = "$rolled"
+  check "$day again: the tournament file is unchanged" test "$(od -An -tx1 -v "$dir/TOURMENT.DAT")" = "$rolled"
   check "$day again: the players are still checked" has_line "Checking players"
 done
 run_on "$dir" 2026-12-14

@@ -24,7 +24,8 @@ constexpr char kStartSequence[] = "\x1b[?25l\x1b[?7l";
 // handlers are installed.
 volatile std::sig_atomic_t gRawModeActive = 0;
 volatile std::sig_atomic_t gResized = 0;
-int gRestoreFd = -1;
+int gRestoreOutputFd = -1;  // where the picture went: the restoring sequence goes there
+int gRestoreModesFd = -1;   // the keyboard's terminal, whose modes were changed
 termios gSavedModes{};
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT};
@@ -33,8 +34,8 @@ void RestoreFromAnywhere() {
   if (gRawModeActive == 0) return;
   gRawModeActive = 0;
   // Only async-signal-safe calls: write and tcsetattr.
-  [[maybe_unused]] const ssize_t written = ::write(gRestoreFd, kRestoreSequence, sizeof kRestoreSequence - 1);
-  ::tcsetattr(gRestoreFd, TCSANOW, &gSavedModes);
+  [[maybe_unused]] const ssize_t written = ::write(gRestoreOutputFd, kRestoreSequence, sizeof kRestoreSequence - 1);
+  ::tcsetattr(gRestoreModesFd, TCSANOW, &gSavedModes);
 }
 
 // Restores the terminal and lets the signal end the program as it would have.
@@ -113,7 +114,8 @@ void AnsiTerminal::Start() {
   raw.c_cc[VTIME] = 0;
 
   gSavedModes = saved_;
-  gRestoreFd = outputFd_;
+  gRestoreOutputFd = outputFd_;
+  gRestoreModesFd = inputFd_;
   InstallHandlers();
   static bool atExitRegistered = false;
   if (!atExitRegistered) {

@@ -140,14 +140,16 @@ std::optional<std::vector<std::uint8_t>> GameDirectory::TryReadPrefix(std::strin
                                                                       std::size_t maxBytes,
                                                                       int* openError) const {
   const std::string resolved = Resolve(name);
-  Descriptor fd(::open((root_ / resolved).c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without blocking, so a FIFO or a device under a data file's name cannot hang the
+  // program; only regular files are read.
+  Descriptor fd(::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.Get() < 0) {
     if (openError) *openError = errno;
     return std::nullopt;
   }
   struct stat info {};
-  if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    if (openError) *openError = EISDIR;
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (openError) *openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes(maxBytes);

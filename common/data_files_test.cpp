@@ -86,6 +86,13 @@ TEST_F(DataFilesTest, ShortRecordIsError100AndMissingFileCarriesErrno) {
   EXPECT_EQ(openError, ENOENT);
 }
 
+TEST_F(DataFilesTest, AFifoUnderADataFileNameIsNotOpenedAndNeverBlocks) {
+  ASSERT_EQ(::mkfifo((root_ / "PLAYER.DAT").c_str(), 0644), 0);
+  int openError = 0;
+  EXPECT_FALSE(GameDirectory(root_).TryReadPrefix("player.dat", 78, &openError));
+  EXPECT_EQ(openError, EINVAL);
+}
+
 TEST(ErrorReport, ReportsNumberFileAndReasonAndExitsWithTheNumber) {
   testing::internal::CaptureStderr();
   const int code = RunWithErrorReport([]() -> int { throw IoError(100, "FISHDAT.ABC", "too short"); });

@@ -32,10 +32,11 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT};
 
 void RestoreFromAnywhere() {
   if (gRawModeActive == 0) return;
-  gRawModeActive = 0;
-  // Only async-signal-safe calls: write and tcsetattr.
+  // Only async-signal-safe calls: write and tcsetattr. The flag is cleared last, so an ending
+  // signal that lands halfway through restores again (twice does no harm) before it ends us.
   [[maybe_unused]] const ssize_t written = ::write(gRestoreOutputFd, kRestoreSequence, sizeof kRestoreSequence - 1);
   ::tcsetattr(gRestoreModesFd, TCSANOW, &gSavedModes);
+  gRawModeActive = 0;
 }
 
 // Restores the terminal and lets the signal end the program as it would have.

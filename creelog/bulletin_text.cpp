@@ -13,13 +13,7 @@ std::string CentredByLeadingSpaces(const std::string& text) {
 
 }  // namespace
 
-std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 std::string Dashes(std::size_t count) { return std::string(count, '-'); }
-
-std::string RightAligned(std::string_view text, std::size_t width) {
-  const std::size_t padding = width > text.size() ? width - text.size() : 0;
-  return Spaces(padding) + std::string(text);
-}
 
 std::string LeftAlignedField(std::string_view text, std::size_t width) {
   std::string field(text.substr(0, width));

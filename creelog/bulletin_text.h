@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/record_fish.h"
+#include "common/text_fields.h"
 #include "common/tournament.h"
 
 namespace mirelund {
@@ -31,11 +32,7 @@ class BulletinLines {
   std::string text_;
 };
 
-std::string Spaces(std::size_t count);
 std::string Dashes(std::size_t count);
-
-// `text` with spaces before it to fill `width`; a longer text stands alone, uncut.
-std::string RightAligned(std::string_view text, std::size_t width);
 
 // `text` cut to `width` and padded after it with spaces to exactly `width`.
 std::string LeftAlignedField(std::string_view text, std::size_t width);

@@ -1,5 +1,6 @@
 #include "nightmaint/maintenance_run.h"
 
+#include "common/text_fields.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/lake_job.h"
 
@@ -10,24 +11,12 @@ const std::array<std::string_view, 13> MonthNames = {"",     "Jan.", "Feb.", "Ma
                                                      "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
 const std::array<std::string_view, 4> WeatherNames = {"", "    Sunny    ", "Partly Cloudy", "    Cloudy   "};
 
-namespace {
-
-std::string RightAligned(std::string_view text, std::size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
-}
-
-template <typename Table>
-std::string_view Entry(const Table& table, std::size_t index) {
-  return index < table.size() ? table[index] : std::string_view{};
-}
-
-}  // namespace
-
 std::vector<std::string> FindLakes(const GameDirectory& directory) {
   std::vector<std::string> lakes;
   for (std::string& name : directory.FindMatching("LAKEMAP.???")) {
     // A map file without an extension has no lake tag to name its fish file by.
-    if (name.find('.') + 1 == name.size() || name.find('.') == std::string::npos) continue;
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot + 1 == name.size()) continue;
     lakes.push_back(std::move(name));
     if (lakes.size() == kMostLakes) break;
   }
@@ -35,9 +24,9 @@ std::vector<std::string> FindLakes(const GameDirectory& directory) {
 }
 
 std::string DateAndForecastLine(const GameDate& date, int weather) {
-  return RightAligned(Entry(DayNames, date.dayOfWeek), 15) + "  " + std::string(Entry(MonthNames, date.month)) +
+  return RightAligned(TableEntry(DayNames, date.dayOfWeek), 15) + "  " + std::string(TableEntry(MonthNames, date.month)) +
          " " + std::to_string(date.day) + ", " + std::to_string(date.year) +
-         RightAligned("Weather Forcast : ", 25) + std::string(Entry(WeatherNames, static_cast<std::size_t>(weather)));
+         RightAligned("Weather Forcast : ", 25) + std::string(TableEntry(WeatherNames, static_cast<std::size_t>(weather)));
 }
 
 int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& random, const GameDate& date) {

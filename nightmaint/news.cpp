@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/text_fields.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/maintenance_run.h"
 
@@ -25,20 +26,6 @@ constexpr char kTopRight = static_cast<char>(191);
 constexpr char kVertical = static_cast<char>(179);
 constexpr char kBottomLeft = static_cast<char>(kIssueBorderByte);
 constexpr char kBottomRight = static_cast<char>(217);
-
-template <typename Table>
-std::string_view NameFrom(const Table& table, std::size_t index) {
-  return index < table.size() ? table[index] : std::string_view{};
-}
-
-// A number as decimal text, right-aligned with spaces to at least `width` characters.
-std::string NumberText(unsigned number, std::size_t width) {
-  std::string text = std::to_string(number);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
-std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 
 // The lines of a DOS text as the game reads them: the text ends at the first end-of-file
 // mark, a line ends at CR LF (or a lone CR or LF), and a last line without an end counts.
@@ -79,11 +66,11 @@ std::vector<std::string> IssueBoxLines(const GameDate& date, int weather) {
   return {
       margin + kTopLeft + border + kTopRight,
       framed(Spaces(10) + "The MRL Fishing Herald" + Spaces(10)),
-      framed(Spaces(19) + std::string(NameFrom(DayNames, date.dayOfWeek)) + Spaces(20)),
-      framed(Spaces(14) + std::string(NameFrom(MonthNames, date.month)) + " " + NumberText(date.day, 2) + ", " +
-             NumberText(date.year, 1) + Spaces(15)),
+      framed(Spaces(19) + std::string(TableEntry(DayNames, date.dayOfWeek)) + Spaces(20)),
+      framed(Spaces(14) + std::string(TableEntry(MonthNames, date.month)) + " " + RightAligned(std::to_string(date.day), 2) + ", " +
+             std::to_string(date.year) + Spaces(15)),
       framed(Spaces(5) + "Weather Forcast : " +
-             std::string(NameFrom(WeatherNames, static_cast<std::size_t>(weather))) + Spaces(6)),
+             std::string(TableEntry(WeatherNames, static_cast<std::size_t>(weather))) + Spaces(6)),
       margin + kBottomLeft + border + kBottomRight,
   };
 }

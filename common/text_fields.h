@@ -1,0 +1,23 @@
+// Small helpers for the fixed-column texts of the console lines, bulletins and news boxes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mirelund {
+
+inline std::string Spaces(std::size_t count) { return std::string(count, ' '); }
+
+// `text` with spaces before it to fill `width`; a longer text stands alone, uncut.
+inline std::string RightAligned(std::string_view text, std::size_t width) {
+  return Spaces(width > text.size() ? width - text.size() : 0) + std::string(text);
+}
+
+// The entry of a name table, or the empty text for an index the table does not have.
+template <typename Table>
+std::string_view TableEntry(const Table& table, std::size_t index) {
+  return index < table.size() ? std::string_view(table[index]) : std::string_view{};
+}
+
+}  // namespace mirelund

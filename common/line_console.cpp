@@ -21,7 +21,6 @@ void LineConsole::Track(std::string_view text) {
       lineOpen_ = true;
     }
   }
-  if (!text.empty() && text.back() == '\r') lineOpen_ = true;
 }
 
 void LineConsole::Write(std::string_view text) {

@@ -237,6 +237,7 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
   try {
     for (const Replacement& replacement : replacements) {
       resolved.push_back(Resolve(replacement.name));
+      RefuseWriteProtected(resolved.back());
       scratches.push_back(WriteScratch(resolved.back(), replacement.data, durability));
     }
     for (std::size_t i = 0; i < scratches.size(); ++i) {
@@ -253,18 +254,52 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
   if (durability == Durability::Synced) SyncDirectory();
 }
 
-void GameDirectory::Overwrite(std::string_view name, std::span<const std::uint8_t> data) const {
-  const std::string resolved = Resolve(name);
-  Descriptor fd(::open((root_ / resolved).c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot open for writing");
-  WriteFully(fd.Get(), data, resolved);
-  if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
-  if (fd.Close() != 0) throw IoError::FromErrno(errno, resolved, "cannot close");
+void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_t> data) const {
+  const std::string spelled(name);
+  if (FindExisting(name)) throw IoError::FromErrno(EEXIST, spelled, "cannot create");
+  const std::filesystem::path path = root_ / spelled;
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.Get() < 0) throw IoError::FromErrno(errno, spelled, "cannot create");
+  try {
+    WriteFully(fd.Get(), data, spelled);
+    if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, spelled, "cannot flush to disk");
+    if (fd.Close() != 0) throw IoError::FromErrno(errno, spelled, "cannot close");
+  } catch (...) {
+    ::unlink(path.c_str());
+    throw;
+  }
+  SyncDirectory();
 }
 
-bool GameDirectory::Remove(std::string_view name) const {
-  const auto existing = FindExisting(name);
-  return existing && ::unlink((root_ / *existing).c_str()) == 0;
+std::vector<std::string> GameDirectory::AllSpellings(std::string_view name) const {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
+    std::string candidate = entry.path().filename().string();
+    if (SameFileName(candidate, name)) found.push_back(std::move(candidate));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void GameDirectory::RemoveEverySpelling(std::string_view name) const {
+  for (const std::string& spelling : AllSpellings(name)) {
+    try {
+      RefuseWriteProtected(spelling);
+    } catch (const IoError&) {
+      continue;
+    }
+    ::unlink((root_ / spelling).c_str());
+  }
+}
+
+void GameDirectory::RefuseWriteProtected(const std::string& resolved) const {
+  const std::filesystem::path path = root_ / resolved;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  // Root may write anything, so the write bits themselves decide for it; others ask the system.
+  const bool writable = ::geteuid() == 0 ? (info.st_mode & 0222) != 0 : ::access(path.c_str(), W_OK) == 0;
+  if (!writable) throw IoError::FromErrno(EACCES, resolved, "cannot open for writing");
 }
 
 }  // namespace mirelund

@@ -76,7 +76,9 @@ class GameDirectory {
 
   // Replaces the file (or creates it) with exactly `data`, written to a hidden scratch file in
   // the same directory and renamed over the old file. The new file keeps the old one's
-  // permission bits, and its owner when run as root.
+  // permission bits, and its owner when run as root. A write-protected file (no write bit,
+  // as DOS marks a file read-only) is never replaced: error 13, as the game would fail to
+  // open it for writing.
   void Replace(std::string_view name, std::span<const std::uint8_t> data,
                Durability durability = Durability::Synced) const;
 
@@ -91,11 +93,16 @@ class GameDirectory {
   void ReplaceTogether(std::span<const Replacement> replacements,
                        Durability durability = Durability::Synced) const;
 
-  // Writes `data` over the start of an existing file without truncating it.
-  void Overwrite(std::string_view name, std::span<const std::uint8_t> data) const;
+  // Creates a new file holding `data`, flushed to disk; never touches an existing file of that
+  // name in any spelling (error 17, EEXIST). A failed write leaves no file behind.
+  void CreateNew(std::string_view name, std::span<const std::uint8_t> data) const;
 
-  // Deletes the file; false when there was none or it could not be deleted.
-  bool Remove(std::string_view name) const;
+  // Every spelling of `name` the directory holds, in sorted order.
+  std::vector<std::string> AllSpellings(std::string_view name) const;
+
+  // Deletes the file in every spelling it has, leaving write-protected ones in place.
+  // Nothing is reported: a file that is not there or cannot go is simply left.
+  void RemoveEverySpelling(std::string_view name) const;
 
   std::filesystem::path PathOf(std::string_view name) const { return root_ / std::string(Resolve(name)); }
 
@@ -106,6 +113,8 @@ class GameDirectory {
   std::string WriteScratch(const std::string& resolved, std::span<const std::uint8_t> data,
                            Durability durability) const;
   void SyncDirectory() const;
+  // Error 13 when the existing file `resolved` may not be written to.
+  void RefuseWriteProtected(const std::string& resolved) const;
 
   std::filesystem::path root_;
 };

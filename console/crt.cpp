@@ -104,6 +104,10 @@ bool Crt::KeyPressed() {
 }
 
 std::string Crt::ReadLine(std::size_t maxLength) {
+  return ReadLine(maxLength, [](std::uint8_t key) { return key >= 32; });
+}
+
+std::string Crt::ReadLine(std::size_t maxLength, const std::function<bool(std::uint8_t)>& accept) {
   std::string line;
   for (;;) {
     const std::uint8_t key = ReadKey();
@@ -116,7 +120,7 @@ std::string Crt::ReadLine(std::size_t maxLength) {
         line.pop_back();
         Write("\b \b");
       }
-    } else if (key >= 32 && line.size() < maxLength) {
+    } else if (key >= 32 && accept(key) && line.size() < maxLength) {
       line += static_cast<char>(key);
       PutGlyph(key);
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,8 @@ class Crt {
   // the last one, Enter ends the line (the cursor then goes to the next line). At most
   // `maxLength` characters are taken; extended keys and other controls are ignored.
   std::string ReadLine(std::size_t maxLength = 127);
+  // The same, taking only the characters `accept` allows; other keys are ignored.
+  std::string ReadLine(std::size_t maxLength, const std::function<bool(std::uint8_t)>& accept);
 
   // --- Time and sound.
   void Delay(int milliseconds);

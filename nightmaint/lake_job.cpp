@@ -1,8 +1,6 @@
 #include "nightmaint/lake_job.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "common/lake_files.h"
 #include "common/species.h"
 #include "nightmaint/movement.h"
 #include "nightmaint/population.h"
@@ -12,17 +10,6 @@ namespace mirelund {
 namespace {
 
 constexpr int kFishCountColumn = 60;
-
-std::string LakeTag(const std::string& lakeMapFileName) {
-  const std::size_t dot = lakeMapFileName.find('.');
-  return dot == std::string::npos ? std::string{} : lakeMapFileName.substr(dot + 1);
-}
-
-std::string UpperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 void WriteShortfall(LineConsole& console, const LakeMapRecord& lake, const std::string& lakeMapFileName,
                     const PopulationCheck::Shortfall& shortfall) {
@@ -34,10 +21,6 @@ void WriteShortfall(LineConsole& console, const LakeMapRecord& lake, const std::
 }
 
 }  // namespace
-
-std::string FishFileNameFor(const std::string& lakeMapFileName) {
-  return "FISHDAT." + UpperCase(LakeTag(lakeMapFileName));
-}
 
 void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const FishPopulation& population) {
   run.console.WriteStatus("    Saving Lake     ");

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "common/fish.h"
+#include "common/lake_files.h"
 #include "common/lake_map.h"
 #include "nightmaint/run_state.h"
 
 namespace mirelund {
-
-// The fish file of a lake map file: "FISHDAT." and the map's extension (upper case for a new file).
-std::string FishFileNameFor(const std::string& lakeMapFileName);
 
 enum class LakeOutcome { Finished, Skipped, CannotOpen };
 

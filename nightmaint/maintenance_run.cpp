@@ -1,5 +1,6 @@
 #include "nightmaint/maintenance_run.h"
 
+#include "common/lake_files.h"
 #include "common/text_fields.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/lake_job.h"
@@ -11,17 +12,7 @@ const std::array<std::string_view, 13> MonthNames = {"",     "Jan.", "Feb.", "Ma
                                                      "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
 const std::array<std::string_view, 4> WeatherNames = {"", "    Sunny    ", "Partly Cloudy", "    Cloudy   "};
 
-std::vector<std::string> FindLakes(const GameDirectory& directory) {
-  std::vector<std::string> lakes;
-  for (std::string& name : directory.FindMatching("LAKEMAP.???")) {
-    // A map file without an extension has no lake tag to name its fish file by.
-    const std::size_t dot = name.find('.');
-    if (dot == std::string::npos || dot + 1 == name.size()) continue;
-    lakes.push_back(std::move(name));
-    if (lakes.size() == kMostLakes) break;
-  }
-  return lakes;
-}
+std::vector<std::string> FindLakes(const GameDirectory& directory) { return FindLakeMapFiles(directory, kMostLakes); }
 
 std::string DateAndForecastLine(const GameDate& date, int weather) {
   return RightAligned(TableEntry(DayNames, date.dayOfWeek), 15) + "  " + std::string(TableEntry(MonthNames, date.month)) +

@@ -1,0 +1,28 @@
+#include "common/lake_files.h"
+
+namespace mirelund {
+
+std::vector<std::string> FindLakeMapFiles(const GameDirectory& directory, std::size_t most) {
+  std::vector<std::string> lakes;
+  for (std::string& name : directory.FindMatching(kLakeMapPattern)) {
+    if (lakes.size() == most) break;
+    if (LakeTagOf(name).empty()) continue;
+    lakes.push_back(std::move(name));
+  }
+  return lakes;
+}
+
+std::string LakeTagOf(std::string_view lakeMapFileName) {
+  const std::size_t dot = lakeMapFileName.find('.');
+  return dot == std::string_view::npos ? std::string{} : std::string(lakeMapFileName.substr(dot + 1));
+}
+
+std::string FishFileNameFor(std::string_view lakeMapFileName) {
+  std::string name = "FISHDAT." + LakeTagOf(lakeMapFileName);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+}  // namespace mirelund

@@ -1,0 +1,28 @@
+// The files of a lake: its map LAKEMAP.<tag> and its fish file FISHDAT.<tag>, where the lake
+// tag is the 1 to 3 character extension of the map's name.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/data_files.h"
+
+namespace mirelund {
+
+constexpr std::string_view kLakeMapPrefix = "LAKEMAP.";
+constexpr std::string_view kLakeMapPattern = "LAKEMAP.???";
+constexpr std::size_t kLakeTagLength = 3;
+
+// The lake map files of the directory in case-folded name order, at most `most` of them.
+// A map whose name has no tag is left out: there is no fish file to name after it.
+std::vector<std::string> FindLakeMapFiles(const GameDirectory& directory, std::size_t most);
+
+// The text after the first dot of a lake map's name.
+std::string LakeTagOf(std::string_view lakeMapFileName);
+
+// "FISHDAT." and the lake tag in upper case.
+std::string FishFileNameFor(std::string_view lakeMapFileName);
+
+}  // namespace mirelund

@@ -1,0 +1,133 @@
+// The lake editor: the sysop picks a lake from the game directory and paints its cells with
+// a cursor, one key per change, on the PC's 80 x 25 text screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/data_files.h"
+#include "common/io_error.h"
+#include "common/lake_map.h"
+#include "console/crt.h"
+#include "console/popup.h"
+#include "lakeedit/cell_edit.h"
+
+namespace mirelund {
+
+enum class View { Surface, Submerged };
+
+// What the editor remembers between commands for the whole run.
+struct EditorState {
+  int cursorRow = 6;     // kept within 2..29
+  int cursorColumn = 6;  // kept within 2..39
+  View view = View::Surface;
+  InsertMode insertMode = InsertMode::Surface;
+  bool RepeatOn = false;
+  std::uint8_t RepeatKey = 0;
+  bool QuitRequested = false;
+  CursorShape savedCursorShape;
+};
+
+// The most lakes the list shows.
+constexpr int kLakeListEntries = 20;
+// A list entry that holds no lake shows this name: "LAKEMAP." and three centred dots.
+constexpr std::string_view kEmptyListName = "LAKEMAP.\xFA\xFA\xFA";
+
+struct LakeListEntry {
+  std::string fileName{kEmptyListName};
+  std::uint16_t lakeType = 0;
+  std::string lakeName;
+  // Why a listed file cannot be edited; empty for a good lake or an empty entry.
+  std::string problem;
+
+  bool HoldsLake() const { return fileName != kEmptyListName; }
+};
+
+// How a call of SelectLake ended.
+enum class Selection { Loaded, NotLoaded, Quit };
+
+class LakeEditor {
+ public:
+  LakeEditor(Crt& crt, const GameDirectory& directory) : crt_(crt), directory_(directory) {}
+
+  // The whole program: title screen, lake selection, the command loop. Returns the exit code.
+  int Run();
+
+  // --- Lake selection and creation.
+  Selection SelectLake();
+  // Reads a lake map file's type and name into a list entry, or notes why it cannot be used.
+  void ReadLakeHeader(const std::string& fileName, LakeListEntry& entry) const;
+  // Reads CurrentLakeFile into the lake in memory; false (after a box that says why) when
+  // it cannot be read whole.
+  bool LoadLake();
+  // Fills the lake in memory with the new-lake defaults and writes it as CurrentLakeFile.
+  bool CreateLake();
+
+  // --- The command loop.
+  void RunCommandLoop();
+  // Carries out one key as the loop's steps 3 to 8 do (the key already read).
+  void DoCommand(std::uint8_t key);
+  void EdgeTone();
+
+  // --- The screen.
+  void DrawEditScreen();
+  void DrawCursorWindows();
+  void ShowSurfacePanel();
+  void ShowSubmergedPanel();
+  void ShowDepthPanel();
+  void ShowLakeTypeMap();
+  void ShowLargeMap();
+
+  // --- Saving. False when the lake could not be written (a box has said why; the lake
+  // stays in memory).
+  bool SaveLake();
+
+  EditorState& State() { return state_; }
+  LakeMapRecord& Lake() { return lake_; }
+  const std::string& CurrentLakeFile() const { return currentLakeFile_; }
+  const std::array<LakeListEntry, kLakeListEntries>& LakeList() const { return lakeList_; }
+
+ private:
+  void ShowTitleScreen();
+  void DrawLakeList(int lakesFound);
+  int ChooseListEntry();
+  std::optional<std::string> AskNewLakeTag();
+  bool AskCreate(const std::string& tag);
+  void ShowErrorReport(const IoError& error);
+
+  void ShowHelp();
+  void ChangeLakeName();
+  void ChooseLakeType();
+  void DrawLakeTypeBox();
+  void SetBoatStart();
+  void ChooseRepeatKey();
+  void SelectAnotherLake();
+  void AskQuit();
+  void DoExtendedCommand(std::uint8_t scanCode);
+  std::uint8_t ReadUpperKey();
+
+  void ShowPanel(int right, std::string_view title, std::string_view keys, InsertMode mode);
+  void DrawLargeMapPage(bool lowerHalf, int view);
+
+  Crt& crt_;
+  const GameDirectory& directory_;
+  PopupState popup_;
+  EditorState state_;
+  LakeMapRecord lake_;
+  // The bytes of the lake map file after its record, written back unchanged.
+  std::vector<std::uint8_t> lakeFileTail_;
+  std::string currentLakeFile_;
+  bool lakeLoaded_ = false;
+  bool listLeft_ = false;  // Escape in the lake list ended the program
+  std::array<LakeListEntry, kLakeListEntries> lakeList_;
+};
+
+// The tag a sysop may type for a new lake: characters a DOS file name can hold.
+bool IsLakeTagCharacter(std::uint8_t key);
+// The first three characters of what was typed, upper-cased.
+std::string LakeTagFromTyping(std::string_view typed);
+
+}  // namespace mirelund

@@ -1,0 +1,65 @@
+// Saving a lake: its ratings and repairs, the file written whole, and the fish file removed so
+// that the next maintenance run stocks the changed lake from scratch.
+#include "lakeedit/lake_save.h"
+
+#include <vector>
+
+#include "common/cover_rating.h"
+#include "common/lake_files.h"
+#include "common/species.h"
+#include "lakeedit/lake_editor.h"
+
+namespace mirelund {
+
+void RepairBoatStart(LakeMapRecord& lake) {
+  for (int row = 2; row <= kMapRows - 1; ++row) {
+    for (int column = 2; column <= kMapColumns - 1; ++column) {
+      if (lake.CellAt(row, column) != kLandCell) {
+        lake.boatStart = static_cast<std::uint16_t>(CellIndex(row, column));
+        return;
+      }
+    }
+  }
+}
+
+void PrepareLakeForSave(LakeMapRecord& lake) {
+  ComputeCoverRatings(lake);
+  if (!IsLakeType(lake.lakeType)) lake.lakeType = 1;
+  // A boat start off the map reads as land, so it is moved like one on land.
+  if (lake.Cell(lake.boatStart) == kLandCell) RepairBoatStart(lake);
+}
+
+bool LakeEditor::SaveLake() {
+  OpenPopup(crt_, popup_, 20, 10, 60, 15, "       Saving " + currentLakeFile_);
+  const std::string tag = LakeTagOf(currentLakeFile_).substr(0, kLakeTagLength);
+  crt_.Write("\r\n  Also Deleting FISHDAT." + tag + " if found\r\n");
+  PrepareLakeForSave(lake_);
+
+  std::vector<std::uint8_t> bytes(kLakeMapRecordSize + lakeFileTail_.size());
+  const LakeMapBytes record = lake_.Encode();
+  std::copy(record.begin(), record.end(), bytes.begin());
+  std::copy(lakeFileTail_.begin(), lakeFileTail_.end(), bytes.begin() + kLakeMapRecordSize);
+  try {
+    // Written whole to a scratch file, flushed and renamed over the old map: a failed or
+    // killed save leaves the old lake or the new one, never half of either.
+    directory_.Replace(currentLakeFile_, bytes);
+  } catch (const IoError& error) {
+    ClosePopup(crt_, popup_);
+    ShowErrorReport(error);
+    return false;
+  }
+  // Only a lake that is safely on disk loses its fish.
+  directory_.RemoveEverySpelling("FISHDAT." + tag);
+  ClosePopup(crt_, popup_);
+  return true;
+}
+
+void LakeEditor::ShowErrorReport(const IoError& error) {
+  OpenPopup(crt_, popup_, 6, 8, 75, 16,
+            "  Runtime error " + std::to_string(error.Code()) + "\r\n  " + error.File() + ": " + error.Reason() +
+                "\r\n\r\n  Hit any key to continue");
+  ReadUpperKey();
+  ClosePopup(crt_, popup_);
+}
+
+}  // namespace mirelund

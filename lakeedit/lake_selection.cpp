@@ -1,0 +1,230 @@
+// The list of the directory's lakes, the choice of one, and the creation of a new lake.
+#include <algorithm>
+#include <string>
+
+#include "common/lake_files.h"
+#include "common/species.h"
+#include "common/text_fields.h"
+#include "lakeedit/lake_editor.h"
+#include "lakeedit/map_display.h"
+
+namespace mirelund {
+
+namespace {
+
+using colour::kBlack;
+using colour::kCyan;
+using colour::kDarkGrey;
+using colour::kLightBlue;
+using colour::kLightCyan;
+using colour::kLightRed;
+using colour::kYellow;
+
+constexpr int kFirstListRow = 3;
+constexpr int kListNameColumn = 3;
+constexpr int kPromptColumn = 26;
+constexpr int kPromptRow = 25;
+constexpr std::size_t kMostTagTyping = 10;
+// What a listed file that cannot be edited shows in place of its lake type label.
+constexpr std::string_view kProblemMark = "!! cannot be used";
+
+std::string FrameLine(char left, char join, char right) {
+  return left + std::string(13, '\xCD') + join + std::string(21, '\xCD') + join + std::string(42, '\xCD') + right;
+}
+
+void WriteIn(Crt& crt, int textColour, std::string_view text) {
+  crt.TextColor(textColour);
+  crt.Write(text);
+}
+
+std::uint8_t UpperCaseKey(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+}  // namespace
+
+bool IsLakeTagCharacter(std::uint8_t key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_{}~").find(static_cast<char>(key)) != std::string_view::npos;
+}
+
+std::string LakeTagFromTyping(std::string_view typed) {
+  std::string tag(typed.substr(0, std::min(typed.size(), kLakeTagLength)));
+  for (char& c : tag) c = static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
+  return tag;
+}
+
+void LakeEditor::ReadLakeHeader(const std::string& fileName, LakeListEntry& entry) const {
+  entry.fileName = fileName;
+  int openError = 0;
+  const auto bytes = directory_.TryReadPrefix(fileName, kLakeMapRecordSize, &openError);
+  if (!bytes) {
+    entry.problem = IoError::FromErrno(openError, fileName, "cannot open").Reason();
+    return;
+  }
+  if (bytes->size() < kLakeMapRecordSize) {
+    entry.problem = GameDirectory::ShortRecord(fileName, bytes->size(), kLakeMapRecordSize).Reason();
+    return;
+  }
+  const LakeMapRecord header = LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(*bytes, fileName));
+  entry.lakeType = header.lakeType;
+  entry.lakeName = header.lakeName.Text();
+}
+
+void LakeEditor::DrawLakeList(int lakesFound) {
+  crt_.TextBackground(kBlack);
+  crt_.ClrScr();
+  WriteIn(crt_, kCyan, "    Use ");
+  WriteIn(crt_, kYellow, "Up/Down");
+  WriteIn(crt_, kCyan, " Arrow Keys to Select Lake to Edit");
+  WriteIn(crt_, kDarkGrey, " - ");
+  WriteIn(crt_, kCyan, "Hit ");
+  WriteIn(crt_, kYellow, "Enter");
+  WriteIn(crt_, kCyan, " When Selected");
+
+  crt_.GotoXY(27, 24);
+  crt_.TextColor(kCyan);
+  if (lakesFound == 0) {
+    crt_.Write("no Lakes where found");
+  } else {
+    crt_.WriteNumber(lakesFound, 2);
+    crt_.Write(" Lake");
+    crt_.Write(lakesFound == 1 ? " was found" : "s where found");
+  }
+
+  crt_.GotoXY(1, 2);
+  WriteIn(crt_, kDarkGrey, FrameLine('\xC9', '\xD1', '\xBB'));
+  for (int number = 1; number <= kLakeListEntries; ++number) {
+    const LakeListEntry& entry = lakeList_[static_cast<std::size_t>(number - 1)];
+    const int row = number + 2;
+    WriteIn(crt_, kDarkGrey, "\xBA ");
+    WriteIn(crt_, kLightCyan, entry.fileName);
+    WriteIn(crt_, kDarkGrey, " \xB3 ");
+    if (!entry.problem.empty()) {
+      WriteIn(crt_, kLightRed, kProblemMark);
+    } else if (entry.HoldsLake() && !IsLakeType(entry.lakeType)) {
+      WriteIn(crt_, kLightRed, "?? type " + std::to_string(entry.lakeType));
+    } else {
+      WriteIn(crt_, kLightCyan, LakeTypeLabel(entry.lakeType));
+    }
+    crt_.GotoXY(37, row);
+    WriteIn(crt_, kDarkGrey, "\xB3 ");
+    if (!entry.problem.empty()) {
+      WriteIn(crt_, kLightRed, entry.problem.substr(0, 41));
+    } else {
+      WriteIn(crt_, kLightCyan, entry.lakeName);
+    }
+    crt_.GotoXY(80, row);
+    WriteIn(crt_, kDarkGrey, "\xBA");
+  }
+  crt_.Write(FrameLine('\xC8', '\xCF', '\xBC'));
+}
+
+int LakeEditor::ChooseListEntry() {
+  int selected = 1;
+  for (;;) {
+    const auto showName = [&](std::uint8_t attribute) {
+      crt_.GotoXY(kListNameColumn, selected + 2);
+      crt_.SetTextAttribute(attribute);
+      crt_.Write(lakeList_[static_cast<std::size_t>(selected - 1)].fileName);
+    };
+    showName(0x30);  // black on cyan
+    const std::uint8_t key = crt_.ReadKey();
+    if (key == 0) {
+      const std::uint8_t scanCode = crt_.ReadKey();
+      if (scanCode == scan::kUp || scanCode == scan::kDown) {
+        showName(0x03);  // cyan on black
+        if (scanCode == scan::kUp) selected = selected == 1 ? kLakeListEntries : selected - 1;
+        if (scanCode == scan::kDown) selected = selected == kLakeListEntries ? 1 : selected + 1;
+      }
+    } else if (key == kKeyEscape) {
+      return 0;
+    } else if (key == kKeyEnter) {
+      return selected;
+    }
+  }
+}
+
+std::optional<std::string> LakeEditor::AskNewLakeTag() {
+  crt_.GotoXY(kPromptColumn, kPromptRow);
+  crt_.Write("Enter New File Extension \xFA LAKEMAP.");
+  // The tag becomes part of a file name: only what a DOS file name can hold is taken.
+  const std::string typed = crt_.ReadLine(kMostTagTyping, IsLakeTagCharacter);
+  const std::string tag = LakeTagFromTyping(typed);
+  // A lake without a tag would never be maintained: nothing is created.
+  if (tag.empty()) return std::nullopt;
+  return tag;
+}
+
+bool LakeEditor::AskCreate(const std::string& tag) {
+  crt_.GotoXY(kPromptColumn, kPromptRow);
+  crt_.Write("Create LAKEMAP." + tag + "  [Y/N] : ");
+  for (;;) {
+    const std::uint8_t key = ReadUpperKey();
+    if (key == 'Y') return true;
+    if (key == 'N') return false;
+  }
+}
+
+Selection LakeEditor::SelectLake() {
+  lakeList_.fill(LakeListEntry{});
+  const std::vector<std::string> found = FindLakeMapFiles(directory_, kLakeListEntries);
+  for (std::size_t n = 0; n < found.size(); ++n) ReadLakeHeader(found[n], lakeList_[n]);
+  DrawLakeList(static_cast<int>(found.size()));
+
+  const int chosen = ChooseListEntry();
+  if (chosen == 0) return Selection::Quit;
+  crt_.TextColor(kLightBlue);
+  crt_.TextBackground(kBlack);
+
+  const LakeListEntry& entry = lakeList_[static_cast<std::size_t>(chosen - 1)];
+  if (entry.HoldsLake()) {
+    currentLakeFile_ = entry.fileName;
+    return LoadLake() ? Selection::Loaded : Selection::NotLoaded;
+  }
+
+  const auto tag = AskNewLakeTag();
+  if (!tag) return Selection::NotLoaded;
+  const std::string wanted = std::string(kLakeMapPrefix) + *tag;
+  currentLakeFile_ = wanted;
+  // A lake of that name, listed or not (the 21st and later are not) and in whatever case
+  // the game spelled it, is loaded: creating it anew would destroy it.
+  if (const auto existing = directory_.FindExisting(wanted)) {
+    currentLakeFile_ = *existing;
+    return LoadLake() ? Selection::Loaded : Selection::NotLoaded;
+  }
+  crt_.TextColor(kLightBlue);
+  if (!AskCreate(*tag)) return Selection::NotLoaded;
+  return CreateLake() ? Selection::Loaded : Selection::NotLoaded;
+}
+
+bool LakeEditor::LoadLake() {
+  try {
+    std::vector<std::uint8_t> bytes = directory_.ReadAll(currentLakeFile_);
+    const LakeMapRecord lake =
+        LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(bytes, currentLakeFile_));
+    lake_ = lake;
+    lakeFileTail_.assign(bytes.begin() + kLakeMapRecordSize, bytes.end());
+  } catch (const IoError& error) {
+    ShowErrorReport(error);
+    return false;
+  }
+  lakeLoaded_ = true;
+  return true;
+}
+
+bool LakeEditor::CreateLake() {
+  const LakeMapRecord lake = LakeMapRecord::NewLake();
+  try {
+    directory_.CreateNew(currentLakeFile_, lake.Encode());
+  } catch (const IoError& error) {
+    ShowErrorReport(error);
+    return false;
+  }
+  lake_ = lake;
+  lakeFileTail_.clear();
+  lakeLoaded_ = true;
+  return true;
+}
+
+}  // namespace mirelund

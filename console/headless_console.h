@@ -19,17 +19,22 @@ class NoMoreKeys : public std::runtime_error {
   NoMoreKeys() : std::runtime_error("the test queued no further key") {}
 };
 
+// Keys are pressed one after another, as by a person who watches the screen: each arrives
+// only once the program waits for a key and has none left. Keys typed ahead arrive together
+// with the key before them, as they would while a program is busy.
 class HeadlessConsole : public ConsoleBackend {
  public:
-  // Queues ordinary characters, each byte as one key.
+  // Queues ordinary characters, each byte as one key press.
   void TypeKeys(std::string_view keys);
   // Queues an extended key: 0, then the scan code.
   void TypeExtendedKey(std::uint8_t scanCode);
-  std::size_t KeysLeft() const { return keys_.size(); }
+  // Queues characters that arrive together with the key press queued last.
+  void TypeAhead(std::string_view keys);
+  std::size_t KeysLeft() const;
 
   void Present(const TextScreen& screen, CursorPlacement cursor) override;
   std::uint8_t ReadKey() override;
-  bool KeyWaiting() override { return !keys_.empty(); }
+  bool KeyWaiting() override { return !arrived_.empty(); }
   void Bell() override { ++bells_; }
   void Sleep(std::chrono::milliseconds duration) override { slept_ += duration; }
 
@@ -41,7 +46,8 @@ class HeadlessConsole : public ConsoleBackend {
   std::chrono::milliseconds Slept() const { return slept_; }
 
  private:
-  std::deque<std::uint8_t> keys_;
+  std::deque<std::deque<std::uint8_t>> presses_;  // not yet arrived
+  std::deque<std::uint8_t> arrived_;
   TextScreen shown_;
   CursorPlacement shownCursor_;
   int presentations_ = 0;

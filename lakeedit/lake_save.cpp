@@ -33,6 +33,7 @@ bool LakeEditor::SaveLake() {
   OpenPopup(crt_, popup_, 20, 10, 60, 15, "       Saving " + currentLakeFile_);
   const std::string tag = LakeTagOf(currentLakeFile_).substr(0, kLakeTagLength);
   crt_.Write("\r\n  Also Deleting FISHDAT." + tag + " if found\r\n");
+  crt_.Flush();  // shown while the disk works
   PrepareLakeForSave(lake_);
 
   std::vector<std::uint8_t> bytes(kLakeMapRecordSize + lakeFileTail_.size());

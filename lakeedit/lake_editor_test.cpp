@@ -1,0 +1,601 @@
+#include "lakeedit/lake_editor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "common/temporary_directory.h"
+#include "console/headless_console.h"
+#include "lakeedit/lake_save.h"
+
+namespace mirelund {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEnded = 0;
+constexpr int kWaiting = -1;  // the program waited for a key the test did not type
+
+// Each run is a fresh start of the program on the keys queued for it; the game directory
+// carries over from run to run, and the screen of the last run stays for the checks.
+class LakeEditorTest : public ::testing::Test {
+ protected:
+  std::string Row(int row) const { return crt_->Screen().RowText(row - 1); }
+  bool RowStartsWith(int row, std::string_view text) const { return Row(row).rfind(text, 0) == 0; }
+  Cell At(int column, int row) const { return crt_->Screen().At(column - 1, row - 1); }
+
+  void WriteLake(const std::string& name, const LakeMapRecord& lake, const std::string& tail = "") {
+    const LakeMapBytes bytes = lake.Encode();
+    temporary.WriteFile(name, std::string(bytes.begin(), bytes.end()) + tail);
+  }
+  std::string FileBytes(const std::string& name) const {
+    std::ifstream in(temporary.Path() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  LakeMapRecord ReadLake(const std::string& name) const {
+    const std::string bytes = FileBytes(name);
+    LakeMapBytes record{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+    return LakeMapRecord::Decode(record);
+  }
+
+  // The keyboard of the next run.
+  HeadlessConsole& Keys() {
+    if (!backend_ || ran_) {
+      backend_ = std::make_unique<HeadlessConsole>();
+      crt_ = std::make_unique<Crt>(*backend_);
+      ran_ = false;
+    }
+    return *backend_;
+  }
+  void Key(std::uint8_t scanCode, int times = 1) {
+    for (int i = 0; i < times; ++i) Keys().TypeExtendedKey(scanCode);
+  }
+  // The title screen's key, then Enter on the first list row.
+  void ChooseFirstRow() { Keys().TypeKeys("x\r"); }
+  // The lake LAKEMAP.T, made on the first call, the edit screen up.
+  void OpenLakeT() {
+    ChooseFirstRow();
+    if (!fs::exists(temporary.Path() / "LAKEMAP.T")) Keys().TypeKeys("t\ry");
+  }
+  int RunEditor() {
+    Keys();
+    editor_ = std::make_unique<LakeEditor>(*crt_, directory);
+    ran_ = true;
+    try {
+      return editor_->Run();
+    } catch (const NoMoreKeys&) {
+      return kWaiting;
+    }
+  }
+  LakeEditor& Editor() { return *editor_; }
+  const HeadlessConsole& Backend() const { return *backend_; }
+
+  TemporaryDirectory temporary;
+  GameDirectory directory{temporary.Path()};
+
+ private:
+  std::unique_ptr<HeadlessConsole> backend_;
+  std::unique_ptr<Crt> crt_;
+  std::unique_ptr<LakeEditor> editor_;
+  bool ran_ = false;
+};
+
+// --- The lake list.
+
+TEST_F(LakeEditorTest, TheListShowsLakesInNameOrderAndMarksFilesThatCannotBeUsed) {
+  LakeMapRecord lake = LakeMapRecord::NewLake();
+  lake.lakeType = 5;
+  lake.lakeName.SetText("Northwoods");
+  WriteLake("lakemap.b", lake);
+  lake.lakeType = 1;
+  lake.lakeName.SetText("Ash Pond");
+  WriteLake("LAKEMAP.A", lake);
+  temporary.WriteFile("LAKEMAP.C", std::string(100, 'x'));
+  lake.lakeType = 12;
+  WriteLake("LAKEMAP.DDD", lake);
+  WriteLake(".LAKEMAP.H", lake);
+  WriteLake("LAKEMAP", lake);
+  fs::create_directory(temporary.Path() / "LAKEMAP.DIR");
+  Keys().TypeKeys("x");
+  EXPECT_EQ(RunEditor(), kWaiting);
+
+  EXPECT_EQ(Row(1), "    Use Up/Down Arrow Keys to Select Lake to Edit - Hit Enter When Selected");
+  EXPECT_EQ(Row(2), "╔═════════════╤═════════════════════╤══════════════════════════════════════════╗");
+  EXPECT_EQ(Row(3), "║ LAKEMAP.A │ LB·CF                 │ Ash Pond                                 ║");
+  EXPECT_EQ(Row(4), "║ lakemap.b │ W·SB·P·M              │ Northwoods                               ║");
+  EXPECT_EQ(Row(5), "║ LAKEMAP.C │ !! cannot be used     │ file is too short: 100 bytes, a record ne║");
+  EXPECT_EQ(Row(6), "║ LAKEMAP.DDD │ ?? type 12          │ Ash Pond                                 ║");
+  EXPECT_EQ(Row(7), "║ LAKEMAP.··· │                     │                                          ║");
+  EXPECT_EQ(Row(22), "║ LAKEMAP.··· │                     │                                          ║");
+  EXPECT_EQ(Row(23), "╚═════════════╧═════════════════════╧══════════════════════════════════════════╝");
+  EXPECT_EQ(Row(24), "                           4 Lakes where found");
+  EXPECT_EQ(At(3, 3).attribute, 0x30) << "the first entry is selected";
+  EXPECT_EQ(At(16, 5).attribute, 0x0C) << "the mark is light red";
+}
+
+TEST_F(LakeEditorTest, TheCountLineNamesHowManyLakesAreListed) {
+  int written = 0;
+  for (const auto& [lakes, line] : {std::pair{0, "no Lakes where found"}, {1, " 1 Lake was found"},
+                                    {12, "12 Lakes where found"}, {25, "20 Lakes where found"}}) {
+    for (; written < lakes; ++written) WriteLake("LAKEMAP." + std::to_string(100 + written), LakeMapRecord::NewLake());
+    Keys().TypeKeys("x");
+    EXPECT_EQ(RunEditor(), kWaiting);
+    EXPECT_EQ(Row(24), "                          " + std::string(line)) << lakes;
+    EXPECT_TRUE(RowStartsWith(22, lakes >= 20 ? "║ LAKEMAP.119 │" : "║ LAKEMAP.··· │")) << lakes;
+  }
+}
+
+TEST_F(LakeEditorTest, UpFromTheFirstEntryWrapsToTheLastAndEscapeEndsTheProgram) {
+  Keys().TypeKeys("x");
+  Key(scan::kUp);
+  Keys().TypeKeys("\x1b");
+  EXPECT_EQ(RunEditor(), kEnded);
+  EXPECT_EQ(At(3, 22).attribute, 0x30);
+  EXPECT_EQ(At(3, 3).attribute, 0x03) << "the name left behind is cyan";
+}
+
+TEST_F(LakeEditorTest, ChoosingAFileThatCannotBeReadShowsWhyAndTheListComesBack) {
+  temporary.WriteFile("LAKEMAP.C", std::string(100, 'x'));
+  ChooseFirstRow();
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_NE(Row(10).find("│  Runtime error 100   "), std::string::npos) << Row(10);
+  EXPECT_NE(Row(11).find("LAKEMAP.C: file is too short: 100 bytes, a record needs 2430"), std::string::npos);
+  ChooseFirstRow();
+  Keys().TypeKeys(" ");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(3, "║ LAKEMAP.C │ !!")) << Row(3);
+  EXPECT_EQ(Row(10), "║ LAKEMAP.··· │                     │                                          ║");
+  EXPECT_EQ(FileBytes("LAKEMAP.C"), std::string(100, 'x'));
+}
+
+// --- A new lake.
+
+TEST_F(LakeEditorTest, ANewLakeIsCreatedAfterTheQuestion) {
+  ChooseFirstRow();
+  Keys().TypeKeys("abcd\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Row(25), "                         Create LAKEMAP.ABC  [Y/N] :");
+  ChooseFirstRow();
+  Keys().TypeKeys("abcd\rqy");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  const LakeMapBytes expected = LakeMapRecord::NewLake().Encode();
+  EXPECT_EQ(FileBytes("LAKEMAP.ABC"), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(Editor().CurrentLakeFile(), "LAKEMAP.ABC");
+  EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : Lake No Name"));
+}
+
+TEST_F(LakeEditorTest, DecliningOrAnEmptyTagCreatesNothingAndTheListComesBack) {
+  ChooseFirstRow();
+  Keys().TypeKeys("abc\rn");
+  Key(scan::kDown);
+  Keys().TypeKeys("\r\r");  // an empty tag
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(fs::is_empty(temporary.Path()));
+  EXPECT_EQ(Row(24), "                          no Lakes where found");
+  EXPECT_EQ(At(3, 3).attribute, 0x30) << "a new list starts on entry 1";
+}
+
+TEST_F(LakeEditorTest, TheTagTakesOnlyWhatADosFileNameCanHold) {
+  for (const auto& [typed, tag] : {std::pair{"abcd", "ABC"}, {"a", "A"}, {"~_$", "~_$"}, {"{1}", "{1}"}}) {
+    EXPECT_EQ(LakeTagFromTyping(typed), tag) << typed;
+  }
+  for (const char accepted : std::string("aZ09!#$%&'()-@^_{}~")) {
+    EXPECT_TRUE(IsLakeTagCharacter(static_cast<std::uint8_t>(accepted))) << accepted;
+  }
+  for (const char refused : std::string("/\\. *?<>|\":+,;=[]\x01\x1b\x7f")) {
+    EXPECT_FALSE(IsLakeTagCharacter(static_cast<std::uint8_t>(refused))) << static_cast<int>(refused);
+  }
+  EXPECT_FALSE(IsLakeTagCharacter(0xE9));
+
+  ChooseFirstRow();
+  Keys().TypeKeys("../a b\x01/c\ry");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(fs::exists(temporary.Path() / "LAKEMAP.ABC"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temporary.Path()), fs::directory_iterator{}), 1);
+}
+
+TEST_F(LakeEditorTest, ATypedTagOfAnExistingLakeLoadsItWhateverItsCase) {
+  LakeMapRecord lake = LakeMapRecord::NewLake();
+  lake.lakeName.SetText("Lower Case Lake");
+  WriteLake("lakemap.abc", lake, "tail");
+  Keys().TypeKeys("x");
+  Key(scan::kDown);
+  Keys().TypeKeys("\rabc\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().CurrentLakeFile(), "lakemap.abc");
+  EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : Lower Case Lake"));
+  EXPECT_FALSE(fs::exists(temporary.Path() / "LAKEMAP.ABC"));
+}
+
+TEST_F(LakeEditorTest, AnUnlistedFileOfTheTypedNameIsNeverTruncated) {
+  fs::create_directory(temporary.Path() / "LAKEMAP.DIR");
+  ASSERT_EQ(::mkfifo((temporary.Path() / "LAKEMAP.FIF").c_str(), 0644), 0);
+  ChooseFirstRow();
+  Keys().TypeKeys("dir\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_NE(Row(10).find("│  Runtime error 21   "), std::string::npos) << Row(10);
+  ChooseFirstRow();
+  Keys().TypeKeys("fif\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_NE(Row(11).find("LAKEMAP.FIF: cannot open"), std::string::npos) << Row(11);
+  EXPECT_TRUE(fs::is_directory(temporary.Path() / "LAKEMAP.DIR"));
+  EXPECT_TRUE(fs::is_fifo(temporary.Path() / "LAKEMAP.FIF"));
+}
+
+// --- The edit screen.
+
+TEST_F(LakeEditorTest, TheEditScreenOfANewLakeAtTheTopLeftCorner) {
+  OpenLakeT();
+  Key(scan::kUp, 4);
+  Key(scan::kLeft, 4);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Row(2), "           - Surface View -                     ┌────────┤ Surface View ├──────┐");
+  EXPECT_EQ(Row(3), "                                                │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│");
+  EXPECT_EQ(Row(4), "    A · Open Water     D · Standing Timber      │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│");
+  EXPECT_EQ(Row(6), "    C · Weed Bed       F · Brush Pile           │▒▒▒▒▒▒▒▒▒▒▒▒██████████████████│");
+  EXPECT_EQ(Row(7), "                                                │▒▒▒▒▒▒▒▒▒▒▒▒██                │");
+  EXPECT_EQ(Row(8), "               X · Land                         │▒▒▒▒▒▒▒▒▒▒▒▒██^^              │");
+  EXPECT_EQ(Row(11), "  Repeating Character = No Char Held            │▒▒▒▒▒▒▒▒▒▒▒▒██                │");
+  EXPECT_EQ(Row(13), "  Lake Name  : Lake No Name                          Col :  2  ■■  Row :  2");
+  EXPECT_EQ(Row(14), "  Surface    : Open Water                       ┌──────────────────────────────┐");
+  EXPECT_EQ(Row(15), "  Underwater : Clear Bottom                     │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│");
+  EXPECT_EQ(Row(16), "  Depth      :  5'                              │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│");
+  EXPECT_EQ(Row(18), "  F1 : Help Screen                              │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│");
+  EXPECT_EQ(Row(19), "                                                │▒▒▒▒▒▒▒▒▒▒▒▒▒▒ 5 5 5 5 5 5 5 5│");
+  EXPECT_EQ(Row(24), "  5 - Display Large Map                         └──────────────────────────────┘");
+  EXPECT_EQ(At(50, 3).attribute, 0x18) << "outside the map: dark grey on blue";
+  EXPECT_EQ(At(62, 6).attribute, 0x12) << "the ring in the upper box: green on blue";
+  EXPECT_EQ(At(62, 18).attribute, 0x02) << "the ring in the lower box: green";
+  EXPECT_EQ(At(64, 8).attribute, 0x17) << "the mark under the cursor";
+  EXPECT_EQ(At(64, 19).attribute, 0x0E) << "the cursor's depth in yellow";
+  EXPECT_EQ(At(57, 2).attribute, 0x08);
+}
+
+TEST_F(LakeEditorTest, ALandCellAndCodesTheEditorNeverWrites) {
+  LakeMapRecord lake = LakeMapRecord::NewLake();
+  lake.CellAt(6, 6) = kLandCell;
+  lake.CellAt(6, 7) = MakeCell(9, 12, 7, 0);
+  WriteLake("LAKEMAP.ODD", lake);
+  ChooseFirstRow();
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(16, "  Depth      : Land   ")) << Row(16);
+  EXPECT_EQ(At(64, 19).character, 177);
+  EXPECT_EQ(At(64, 19).attribute, 0x0E);
+  ChooseFirstRow();
+  Key(scan::kRight);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(14, "  Surface    : ?? code 7       ")) << Row(14);
+  EXPECT_TRUE(RowStartsWith(15, "  Underwater : ?? code 12      ")) << Row(15);
+  EXPECT_TRUE(RowStartsWith(16, "  Depth      : ?" "?'   ")) << Row(16);
+  EXPECT_EQ(At(64, 7).character, '?');
+  EXPECT_EQ(At(64, 7).attribute, 0x1C) << "light red on blue stands out";
+}
+
+TEST_F(LakeEditorTest, ModePanelsAndTheRepeatStatus) {
+  OpenLakeT();
+  Keys().TypeKeys("2");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(2, "          · Submerged View ·    "));
+  EXPECT_TRUE(RowStartsWith(7, "   D · Standing Timber     H · Large Boulders "));
+  OpenLakeT();
+  Keys().TypeKeys("3");
+  Key(scan::kF5);
+  Keys().TypeKeys(" ");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(4, "          A ·  5      E · 25"));
+  EXPECT_TRUE(RowStartsWith(11, "  Repeating Character = [SPACE]     "));
+  OpenLakeT();
+  Key(scan::kF5);
+  Keys().TypeKeys(" ");
+  Key(scan::kF5);
+  Key(scan::kF5);
+  Keys().TypeKeys("x");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(11, "  Repeating Character =  X          "));
+  EXPECT_EQ(Backend().Slept().count(), 1500) << "Clearing Char Repeat stays up 1.5 seconds";
+}
+
+// --- The command loop.
+
+TEST_F(LakeEditorTest, CursorKeysStopAtTheEdgeWithOneBellEach) {
+  OpenLakeT();
+  Key(scan::kUp, 5);
+  Key(scan::kLeft, 5);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().State().cursorRow, 2);
+  EXPECT_EQ(Editor().State().cursorColumn, 2);
+  EXPECT_EQ(Backend().Bells(), 2);
+  OpenLakeT();
+  Key(scan::kDown, 24);
+  Key(scan::kRight, 34);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().State().cursorRow, 29);
+  EXPECT_EQ(Editor().State().cursorColumn, 39);
+  EXPECT_EQ(Backend().Bells(), 2);
+}
+
+TEST_F(LakeEditorTest, KeysTypedWhileTheScreenIsDrawnAreDropped) {
+  OpenLakeT();
+  Key(scan::kRight);
+  Keys().TypeAhead(std::string("\0M\0M\0M", 6));
+  Key(scan::kDown);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().State().cursorColumn, 7);
+  EXPECT_EQ(Editor().State().cursorRow, 7);
+}
+
+TEST_F(LakeEditorTest, LettersPaintTheCellByInsertModeInEitherCase) {
+  OpenLakeT();
+  Keys().TypeKeys("e");  // surface: a dock on pilings
+  Key(scan::kRight);
+  Keys().TypeKeys("3d");  // depth 20
+  Key(scan::kRight);
+  Keys().TypeKeys("x");
+  Key(scan::kRight);
+  Keys().TypeKeys("xz");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  const LakeMapRecord& lake = Editor().Lake();
+  EXPECT_EQ(lake.CellAt(6, 6), 0x0440);
+  EXPECT_EQ(lake.CellAt(6, 7), 0x0003);
+  EXPECT_EQ(lake.CellAt(6, 8), 0xFFFF);
+  EXPECT_EQ(lake.CellAt(6, 9), 0xF000);
+}
+
+TEST_F(LakeEditorTest, SubmergedModeClearsTheSurfaceOfEveryCellTheCursorEnters) {
+  OpenLakeT();
+  Keys().TypeKeys("b");
+  Key(scan::kRight);
+  Keys().TypeKeys("b");
+  Key(scan::kRight);
+  Keys().TypeKeys("b2");
+  Key(scan::kLeft);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), 0x0110) << "never entered in submerged mode";
+  EXPECT_EQ(Editor().Lake().CellAt(6, 7), 0x0010) << "the lily pads are gone, the stems remain";
+  EXPECT_EQ(Editor().Lake().CellAt(6, 8), 0x0010) << "cleared when the mode was chosen on it";
+}
+
+TEST_F(LakeEditorTest, TheRepeatKeyPaintsEveryStepUntilAModeIsChosen) {
+  OpenLakeT();
+  Key(scan::kF5);
+  Keys().TypeKeys("x");
+  Key(scan::kRight, 2);
+  Keys().TypeKeys("1");
+  Key(scan::kRight);
+  Key(scan::kF5);
+  Keys().TypeKeys("\x1b");
+  Key(scan::kRight);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  const LakeMapRecord& lake = Editor().Lake();
+  EXPECT_EQ(lake.CellAt(6, 6), kLandCell) << "applied in the same command";
+  EXPECT_EQ(lake.CellAt(6, 7), kLandCell);
+  EXPECT_EQ(lake.CellAt(6, 8), kLandCell);
+  EXPECT_EQ(lake.CellAt(6, 9), 0);
+  EXPECT_EQ(lake.CellAt(6, 10), 0) << "Escape chooses no key";
+  EXPECT_FALSE(Editor().State().RepeatOn);
+}
+
+TEST_F(LakeEditorTest, HelpThenAFunctionKeyCarriesItOut) {
+  OpenLakeT();
+  Key(scan::kF1);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(4, "    │  F1  : Help Screen      ")) << Row(4);
+  EXPECT_TRUE(RowStartsWith(12, "    │  F10 : Quit      ")) << Row(12);
+  OpenLakeT();
+  Key(scan::kF1);
+  Key(scan::kRight);
+  Key(scan::kF1);
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().State().cursorColumn, 6) << "an arrow over the help box does nothing";
+  EXPECT_EQ(ReadLake("LAKEMAP.T").CellAt(10, 10), 0xA000) << "F9 over the help box saved";
+}
+
+TEST_F(LakeEditorTest, LakeNameKeepsTheOldNameForAnEmptyLineAndTwentyFiveCharacters) {
+  OpenLakeT();
+  Key(scan::kF2);
+  Keys().TypeKeys("\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().lakeName.Text(), "Lake No Name");
+  OpenLakeT();
+  Key(scan::kF2);
+  Keys().TypeKeys("123456789012345678901234567890\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().lakeName.Text(), "1234567890123456789012345");
+  EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : 1234567890123456789012345 "));
+}
+
+TEST_F(LakeEditorTest, LakeTypeWrapsAroundAndShowsTheSpecies) {
+  OpenLakeT();
+  Key(scan::kF3);
+  Key(scan::kLeft);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().lakeType, 11);
+  EXPECT_TRUE(RowStartsWith(8, "         │    Lake Type : 11")) << Row(8);
+  EXPECT_TRUE(RowStartsWith(10, "         │   Walleye")) << Row(10);
+  OpenLakeT();
+  Key(scan::kF3);
+  Key(scan::kLeft);
+  Key(scan::kRight);
+  Key(scan::kRight);
+  Keys().TypeKeys("\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().lakeType, 2);
+}
+
+TEST_F(LakeEditorTest, BoatStartTakesTheCursorCell) {
+  OpenLakeT();
+  Key(scan::kF4);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().boatStart, CellIndex(6, 6));
+  EXPECT_EQ(Backend().Slept().count(), 1500);
+}
+
+TEST_F(LakeEditorTest, QuitAsksWhetherToSave) {
+  OpenLakeT();
+  Keys().TypeKeys("x");
+  Key(scan::kF10);
+  Keys().TypeKeys("\x1b");
+  Key(scan::kF10);
+  Keys().TypeKeys("n");
+  EXPECT_EQ(RunEditor(), kEnded);
+  EXPECT_EQ(ReadLake("LAKEMAP.T"), LakeMapRecord::NewLake()) << "N saves nothing";
+  EXPECT_EQ(Backend().ShownCursor().visible, true) << "the cursor shape is given back";
+  OpenLakeT();
+  Keys().TypeKeys("x");
+  Key(scan::kF10);
+  Keys().TypeKeys("y");
+  EXPECT_EQ(RunEditor(), kEnded);
+  EXPECT_EQ(ReadLake("LAKEMAP.T").CellAt(6, 6), kLandCell) << "Y saves";
+}
+
+TEST_F(LakeEditorTest, AnotherLakeSavesThisOneFirst) {
+  OpenLakeT();
+  Keys().TypeKeys("x");
+  Key(scan::kF8);
+  Key(scan::kDown);
+  Keys().TypeKeys("\ru\ry");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(ReadLake("LAKEMAP.T").CellAt(6, 6), kLandCell);
+  EXPECT_EQ(Editor().CurrentLakeFile(), "LAKEMAP.U");
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), 0);
+}
+
+// --- The maps.
+
+std::string Repeat(std::string_view glyph, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += glyph;
+  return text;
+}
+
+TEST_F(LakeEditorTest, TheLakeTypeMapOfANewLake) {
+  OpenLakeT();
+  Keys().TypeKeys("4");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Row(1), Repeat("█", 42));
+  EXPECT_TRUE(RowStartsWith(2, "██∞" + Repeat("▀", 37) + "██"));
+  EXPECT_TRUE(RowStartsWith(3, "██" + std::string(38, ' ') + "██"));
+  EXPECT_EQ(Row(16), "██" + Repeat("▄", 38) + "██");
+  EXPECT_EQ(Row(17), Repeat("█", 42));
+  EXPECT_EQ(Row(19), "             ∞ - Boat Start");
+  EXPECT_EQ(Row(4), "██" + std::string(38, ' ') + "██       Lake No Name");
+  EXPECT_EQ(Row(6), "██" + std::string(38, ' ') + "██       Lake contians");
+  EXPECT_EQ(Row(8), "██" + std::string(38, ' ') + "██       Largemouth Bass");
+  EXPECT_EQ(Row(11), "██" + std::string(38, ' ') + "██       Crappie");
+  EXPECT_EQ(Row(12), "██" + std::string(38, ' ') + "██");
+  EXPECT_EQ(Row(23), "                           [ Hit Any Key To Return ]");
+  OpenLakeT();
+  Keys().TypeKeys("4 ");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : Lake No Name")) << "the edit screen is back";
+}
+
+TEST_F(LakeEditorTest, TheLargeMapShowsHalvesAndViews) {
+  OpenLakeT();
+  Keys().TypeKeys("3h5");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Row(21), " View : Surface");
+  EXPECT_EQ(Row(22), " [SPACE] to toggle upper/lower map view");
+  EXPECT_EQ(Row(24), " [ENTER] to Exit");
+  EXPECT_EQ(Row(1), Repeat("█", 80));
+  EXPECT_EQ(At(1, 2).attribute, 0x12);
+  OpenLakeT();
+  Keys().TypeKeys("3h5qtT");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Row(21), " View : Depth");
+  EXPECT_TRUE(RowStartsWith(6, "▒▒ 5 5 5 540 5 5")) << "map row 6 with the cursor's 40 feet: " << Row(6);
+  OpenLakeT();
+  Keys().TypeKeys("3h5tt ");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(RowStartsWith(1, "▒▒ 5 5 5")) << "the lower half starts with map row 11";
+  EXPECT_EQ(Row(20), Repeat("▒", 80)) << "and ends with map row 30";
+  OpenLakeT();
+  Keys().TypeKeys("5\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Row(24), "  5 - Display Large Map                         └──────────────────────────────┘");
+}
+
+// --- Saving.
+
+TEST_F(LakeEditorTest, SaveWritesTheLakeKeepsItsTailAndModeAndRemovesEveryFishFile) {
+  LakeMapRecord lake = LakeMapRecord::NewLake();
+  lake.lakeType = 0;
+  WriteLake("lakemap.abc", lake, "extra bytes");
+  ::chmod((temporary.Path() / "lakemap.abc").c_str(), 0640);
+  temporary.WriteFile("fishdat.abc", "fish");
+  temporary.WriteFile("FISHDAT.ABC", "fish");
+  temporary.WriteFile("FISHDAT.ABD", "other lake");
+  ChooseFirstRow();
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+
+  LakeMapRecord expected = lake;
+  PrepareLakeForSave(expected);
+  const LakeMapBytes record = expected.Encode();
+  EXPECT_EQ(FileBytes("lakemap.abc"), std::string(record.begin(), record.end()) + "extra bytes");
+  EXPECT_EQ(ReadLake("lakemap.abc").lakeType, 1);
+  struct stat info {};
+  ::stat((temporary.Path() / "lakemap.abc").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_FALSE(fs::exists(temporary.Path() / "fishdat.abc"));
+  EXPECT_FALSE(fs::exists(temporary.Path() / "FISHDAT.ABC"));
+  EXPECT_TRUE(fs::exists(temporary.Path() / "FISHDAT.ABD"));
+  EXPECT_FALSE(fs::exists(temporary.Path() / "LAKEMAP.ABC"));
+  EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : Lake No Name")) << "the box is closed";
+}
+
+TEST_F(LakeEditorTest, AFailedSaveKeepsTheEditsAndTheFishFile) {
+  WriteLake("LAKEMAP.RO", LakeMapRecord::NewLake());
+  temporary.WriteFile("FISHDAT.RO", "fish");
+  ::chmod((temporary.Path() / "LAKEMAP.RO").c_str(), 0444);
+  ChooseFirstRow();
+  Keys().TypeKeys("x");
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_NE(Row(10).find("│  Runtime error 13   "), std::string::npos) << Row(10);
+  EXPECT_NE(Row(11).find("LAKEMAP.RO: cannot open for writing"), std::string::npos) << Row(11);
+
+  ChooseFirstRow();
+  Keys().TypeKeys("x");
+  Key(scan::kF9);
+  Keys().TypeKeys(" ");
+  Key(scan::kF10);
+  Keys().TypeKeys("y ");
+  Key(scan::kF8);
+  Keys().TypeKeys(" ");
+  EXPECT_EQ(RunEditor(), kWaiting) << "neither F10 Y nor F8 leaves the lake";
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), kLandCell);
+  EXPECT_TRUE(RowStartsWith(11, "  Repeating Character = No Char Held")) << "editing goes on";
+  EXPECT_EQ(ReadLake("LAKEMAP.RO"), LakeMapRecord::NewLake());
+  EXPECT_EQ(FileBytes("FISHDAT.RO"), "fish");
+
+  ::chmod((temporary.Path() / "LAKEMAP.RO").c_str(), 0644);
+  ChooseFirstRow();
+  Keys().TypeKeys("x");
+  Key(scan::kF10);
+  Keys().TypeKeys("y");
+  EXPECT_EQ(RunEditor(), kEnded) << "fixed, the save goes through";
+  EXPECT_EQ(ReadLake("LAKEMAP.RO").CellAt(6, 6), kLandCell);
+  EXPECT_FALSE(fs::exists(temporary.Path() / "FISHDAT.RO"));
+}
+
+TEST_F(LakeEditorTest, AWriteProtectedFishFileStays) {
+  WriteLake("LAKEMAP.P", LakeMapRecord::NewLake());
+  temporary.WriteFile("FISHDAT.P", "fish");
+  ::chmod((temporary.Path() / "FISHDAT.P").c_str(), 0444);
+  ChooseFirstRow();
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(ReadLake("LAKEMAP.P").CellAt(10, 10), 0xA000);
+  EXPECT_EQ(FileBytes("FISHDAT.P"), "fish");
+}
+
+}  // namespace
+}  // namespace mirelund

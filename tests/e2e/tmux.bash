@@ -62,3 +62,26 @@ pane_program_pid() {
   shell_pid=$(tmux_cmd display-message -p '#{pane_pid}')
   pgrep -P "$shell_pid" | head -n 1
 }
+
+# wait_until_reading [SECONDS]: true once the pane's program sleeps in a wait for input (a
+# poll or a read), twice in a row. Programs that drop keys typed while they draw need it
+# before each key.
+wait_until_reading() {
+  local tries=$((${1:-5} * 100)) pid state wchan settled=0
+  for ((i = 0; i < tries; i++)); do
+    pid=$(pane_program_pid)
+    while [ -n "$pid" ] && [ -n "$(pgrep -P "$pid" | head -n 1)" ]; do pid=$(pgrep -P "$pid" | head -n 1); done
+    if [ -n "$pid" ]; then
+      state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null || true)
+      wchan=$(cat "/proc/$pid/wchan" 2>/dev/null || true)
+      if [ "$state" = S ] && [[ $wchan == *poll* || $wchan == *read* || $wchan == wait_woken ]]; then
+        settled=$((settled + 1))
+        [ "$settled" -ge 2 ] && return 0
+      else
+        settled=0
+      fi
+    fi
+    sleep 0.01
+  done
+  return 1
+}

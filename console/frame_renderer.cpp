@@ -37,6 +37,13 @@ std::uint8_t SafeRawByte(std::uint8_t character) {
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
+// A blank shows only its background: blanks of one background look alike whatever their
+// foreground, so a change of that foreground alone need not reach the terminal.
+bool IsBlank(Cell cell) { return cell.character == ' ' || cell.character == 0; }
+bool LooksAlike(Cell a, Cell b) {
+  return a == b || (IsBlank(a) && IsBlank(b) && (a.attribute >> 4) == (b.attribute >> 4));
+}
+
 }  // namespace
 
 std::string FrameRenderer::Glyph(std::uint8_t character) const {
@@ -105,8 +112,7 @@ std::string FrameRenderer::MoveTo(int column, int row) const {
 
 std::string FrameRenderer::CellBytes(Cell cell, std::uint8_t& attribute, bool& attributeKnown) const {
   // A blank shows only its background: the foreground colour need not change for it.
-  const bool blank = cell.character == ' ' || cell.character == 0;
-  if (blank && attributeKnown && (attribute >> 4) == (cell.attribute >> 4)) return Glyph(cell.character);
+  if (IsBlank(cell) && attributeKnown && (attribute >> 4) == (cell.attribute >> 4)) return Glyph(cell.character);
   std::string out = AttributeChange(attribute, cell.attribute, attributeKnown);
   attribute = cell.attribute;
   attributeKnown = true;
@@ -147,7 +153,10 @@ std::string FrameRenderer::Render(const TextScreen& screen, CursorPlacement curs
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell cell = screen.At(column, row);
-      if (cell == shown_.At(column, row)) continue;
+      if (LooksAlike(cell, shown_.At(column, row))) {
+        shown_.Set(column, row, cell);  // the picture already shows it
+        continue;
+      }
       // Over a short gap of unchanged cells, writing them again can cost less than a move.
       if (terminalCursor_.known && terminalCursor_.row == row && terminalCursor_.column < column &&
           column - terminalCursor_.column <= kLongestRewrite) {

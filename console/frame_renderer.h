@@ -1,6 +1,6 @@
 // Turns the text screen into the bytes that bring a terminal's picture up to date. It
-// remembers what the terminal shows and sends only the cells that changed, with as few
-// cursor moves and colour changes as it can.
+// remembers what the terminal shows and sends only the cells that look different (a blank
+// shows only its background), with as few cursor moves and colour changes as it can.
 #pragma once
 
 #include <cstdint>

@@ -141,6 +141,39 @@ TEST(FrameRendererTest, SendsNothingWhenNothingChangedAndLittleForASmallChange) 
   EXPECT_LE(renderer.Render(screen, hidden).size(), 16u);
 }
 
+TEST(FrameRendererTest, ABlankWhoseForegroundAloneChangesIsNotSent) {
+  struct Case {
+    Cell before;
+    Cell after;
+    bool sent;
+  };
+  const Case cases[] = {
+      {{' ', 0x1E}, {' ', 0x17}, false},  // only the foreground of a space
+      {{' ', 0x1E}, {0, 0x12}, false},    // character 0 is blank too
+      {{0, 0x9E}, {' ', 0x97}, false},    // the blink bit belongs to the background
+      {{' ', 0x1E}, {' ', 0x2E}, true},   // the background shows
+      {{' ', 0x1E}, {' ', 0x9E}, true},
+      {{'x', 0x1E}, {'x', 0x17}, true},   // a glyph shows its foreground
+      {{' ', 0x1E}, {'x', 0x1E}, true},
+  };
+  for (const TerminalEncoding encoding : {TerminalEncoding::Utf8, TerminalEncoding::Cp437}) {
+    for (const Case& c : cases) {
+      EmulatedTerminal terminal(encoding == TerminalEncoding::Utf8);
+      FrameRenderer renderer(encoding);
+      TextScreen screen;
+      for (int column = 30; column < 40; ++column) screen.Set(column, 10, c.before);
+      const CursorPlacement hidden{0, 0, false};
+      terminal.Feed(renderer.Render(screen, hidden));
+      for (int column = 32; column < 36; ++column) screen.Set(column, 10, c.after);
+      const std::string bytes = renderer.Render(screen, hidden);
+      EXPECT_EQ(!bytes.empty(), c.sent) << int(c.after.character) << " " << int(c.after.attribute);
+      terminal.Feed(bytes);
+      if (encoding == TerminalEncoding::Utf8) ExpectShows(terminal, screen);
+      EXPECT_EQ(renderer.Render(screen, hidden), "");
+    }
+  }
+}
+
 TEST(FrameRendererTest, RawCodePage437ColoursReachAnAnsiBbsTerminal) {
   EmulatedTerminal terminal(false);
   FrameRenderer renderer(TerminalEncoding::Cp437);

@@ -1,39 +1,88 @@
 #!/usr/bin/env bash
-# Times the whole maintenance run on 20 lakes against a plain copy of the same directory,
-# whole processes, and prints the medians and their ratio.
+# Times whole maintenance runs against a plain copy of the same bytes, whole processes, each
+# run on a fresh copy of its game directory, the two commands taking turns. Prints the medians
+# of the CPU time (user + system) and of the wall time, and their ratios, for:
+#   - 20 lakes with fish files and the sample players, against `cp -r` of that directory;
+#   - 20 lakes and 100,000 players, against `cp -r` of that directory;
+#   - 1 lake and 1,000 / 10,000 / 100,000 players, against `cp PLAYER.DAT`.
 # Usage: bench/nightmaint_vs_copy.sh [BIN_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin_dir=$(cd "${1:-build/bin}" && pwd)
 runs=${2:-31}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+exec python3 - "$bin_dir" "$runs" <<'PY'
+import os, shutil, statistics, struct, subprocess, sys, tempfile, time
 
-# 20 lakes, each with a fish file from an earlier run, as on a live board.
-mkdir "$work/game"
-lakes=(examples/game/LAKEMAP.*)
-for i in $(seq 0 19); do
-  cp "${lakes[$((i % ${#lakes[@]}))]}" "$work/game/LAKEMAP.L$(printf %02d "$i")"
-done
-(cd "$work/game" && "$bin_dir/nightmaint" >/dev/null)
+bin_dir, runs = sys.argv[1], int(sys.argv[2])
+nightmaint = os.path.join(bin_dir, "nightmaint")
+examples = "examples/game"
+work = tempfile.mkdtemp(prefix="nightmaint-bench.")
 
-median_ms() {  # median_ms COMMAND...: the median wall time of RUNS runs, in milliseconds
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "%.3f", $1 / 1000 }'
-}
+def player_file(players):
+    """The sample header and `players` players; one in fifty has been away long enough to go."""
+    sample = open(os.path.join(examples, "PLAYER.DAT"), "rb").read()
+    header, record = sample[:78], bytearray(sample[78:156])
+    out = bytearray(header)
+    for n in range(1, players + 1):
+        name = b"Player %d" % n
+        record[0] = len(name)
+        record[1:1 + len(name)] = name
+        struct.pack_into("<H", record, 74, 31 if n % 50 == 0 else n % 30)
+        out += record
+    return bytes(out)
 
-copy_game() { rm -rf "$work/copy" && cp -r "$work/game" "$work/copy"; }
-maintain() { cd "$work/game" && "$bin_dir/nightmaint"; }
+def make_game(name, lakes, players):
+    game = os.path.join(work, name)
+    os.mkdir(game)
+    for f in ("FISHNEWS.DAT", "TOURMENT.DAT", "PLAYER.DAT", "PLINE.CFG", "score.dat"):
+        shutil.copy(os.path.join(examples, f), game)
+    maps = sorted(f for f in os.listdir(examples) if f.startswith("LAKEMAP."))
+    for i in range(lakes):
+        shutil.copy(os.path.join(examples, maps[i % len(maps)]), os.path.join(game, "LAKEMAP.L%02d" % i))
+    if players is not None:
+        open(os.path.join(game, "PLAYER.DAT"), "wb").write(player_file(players))
+    # Fish files from an earlier run, as on a live board.
+    subprocess.run([nightmaint], cwd=game, stdout=subprocess.DEVNULL, check=True)
+    if players is not None:
+        open(os.path.join(game, "PLAYER.DAT"), "wb").write(player_file(players))
+    return game
 
-copy_ms=$(median_ms copy_game)
-run_ms=$(median_ms maintain)
-echo "plain copy of the 20-lake directory: median ${copy_ms} ms over $runs runs"
-echo "nightmaint on the 20-lake directory:  median ${run_ms} ms over $runs runs"
-awk -v r="$run_ms" -v c="$copy_ms" 'BEGIN { printf "ratio: %.2f (target: at most 3)\n", r / c }'
+def timed(command, cwd):
+    start = time.perf_counter()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    if status != 0:
+        sys.exit("failed: %s" % command)
+    return usage.ru_utime + usage.ru_stime, wall
+
+def compare(label, game, copy_what, floor_label):
+    scratch = os.path.join(work, "scratch")
+    target = os.path.join(work, "target")
+    ours, floor = [], []
+    for _ in range(runs):
+        shutil.rmtree(scratch, ignore_errors=True)
+        shutil.copytree(game, scratch)
+        ours.append(timed([nightmaint], scratch))
+        shutil.rmtree(target, ignore_errors=True)
+        if copy_what is None:
+            floor.append(timed(["cp", "-r", game, target], work))
+        else:
+            os.mkdir(target)
+            floor.append(timed(["cp", os.path.join(game, copy_what), target], work))
+    med = lambda values, i: statistics.median(v[i] for v in values) * 1000
+    cpu, wall = med(ours, 0), med(ours, 1)
+    floor_cpu, floor_wall = med(floor, 0), med(floor, 1)
+    print("%-34s nightmaint cpu %6.2f ms wall %6.2f ms | %-16s cpu %6.2f ms wall %6.2f ms | ratio cpu %5.2f wall %5.2f"
+          % (label, cpu, wall, floor_label, floor_cpu, floor_wall, cpu / floor_cpu, wall / floor_wall))
+
+try:
+    print("median of %d runs each, on a fresh copy each time, the two commands taking turns" % runs)
+    compare("20 lakes, sample players", make_game("g20", 20, None), None, "cp -r")
+    compare("20 lakes, 100,000 players", make_game("g20p", 20, 100000), None, "cp -r")
+    for players in (1000, 10000, 100000):
+        compare("1 lake, %d players" % players, make_game("g1p%d" % players, 1, players), "PLAYER.DAT",
+                "cp PLAYER.DAT")
+finally:
+    shutil.rmtree(work, ignore_errors=True)
+PY

@@ -1,14 +1,14 @@
 // The run's one pseudo-random generator: Below(n) gives a whole number 0..n-1, evenly spread.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <random>
 
 namespace mirelund {
 
 class Random {
  public:
-  explicit Random(std::uint64_t seed) : engine_(seed) {}
+  explicit Random(std::uint64_t seed);
   virtual ~Random() = default;
 
   // 0..n-1, each with the same chance; n must be at least 1.
@@ -18,7 +18,11 @@ class Random {
   static std::uint64_t SeedFromClock();
 
  private:
-  std::mt19937_64 engine_;
+  std::uint64_t Next();
+
+  // xoshiro256**: small, fast and of good quality; nothing outside the run depends on its
+  // sequence.
+  std::array<std::uint64_t, 4> state_{};
 };
 
 }  // namespace mirelund

@@ -52,15 +52,28 @@ Rule RuleFor(int species, int weather) {
   }
 }
 
+// The eight neighbours of every cell index (0 for a step off the grid), worked out once:
+// fish movement looks them up millions of times a run.
+using NeighbourTable = std::array<std::array<std::uint16_t, 8>, kCellCount + 1>;
+constexpr NeighbourTable MakeNeighbourTable() {
+  NeighbourTable table{};
+  for (int cellIndex = 1; cellIndex <= kCellCount; ++cellIndex) {
+    for (std::size_t direction = 0; direction < kNeighbourSteps.size(); ++direction) {
+      const int row = RowOfCell(cellIndex) + kNeighbourSteps[direction].rows;
+      const int column = ColumnOfCell(cellIndex) + kNeighbourSteps[direction].columns;
+      const bool onGrid = row >= 1 && row <= kMapRows && column >= 1 && column <= kMapColumns;
+      table[static_cast<std::size_t>(cellIndex)][direction] = static_cast<std::uint16_t>(onGrid ? CellIndex(row, column) : 0);
+    }
+  }
+  return table;
+}
+constexpr NeighbourTable kNeighbours = MakeNeighbourTable();
+
 }  // namespace
 
 int NeighbourOf(int cellIndex, int direction) {
   if (!IsCellIndex(cellIndex) || direction < 1 || direction > 16) return 0;
-  const Step step = kNeighbourSteps[static_cast<std::size_t>((direction - 1) % 8)];
-  const int row = RowOfCell(cellIndex) + step.rows;
-  const int column = ColumnOfCell(cellIndex) + step.columns;
-  if (row < 1 || row > kMapRows || column < 1 || column > kMapColumns) return 0;
-  return CellIndex(row, column);
+  return kNeighbours[static_cast<std::size_t>(cellIndex)][static_cast<std::size_t>((direction - 1) & 7)];
 }
 
 void FishMovement::MoveFish(LineConsole& console) {

@@ -4,7 +4,9 @@
 # of the CPU time (user + system) and of the wall time, and their ratios, for:
 #   - 20 lakes with fish files and the sample players, against `cp -r` of that directory;
 #   - 20 lakes and 100,000 players, against `cp -r` of that directory;
-#   - 1 lake and 1,000 / 10,000 / 100,000 players, against `cp PLAYER.DAT`.
+#   - 1 lake and 1,000 / 10,000 / 100,000 players, against `cp PLAYER.DAT`;
+# each on an ordinary day (the weekend's roll-over done already), and, on a weekend day, the
+# run that rolls the tournament over as well.
 # Usage: bench/nightmaint_vs_copy.sh [BIN_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +33,7 @@ def player_file(players):
         out += record
     return bytes(out)
 
-def make_game(name, lakes, players):
+def make_game(name, lakes, players, roll_over=False):
     game = os.path.join(work, name)
     os.mkdir(game)
     for f in ("FISHNEWS.DAT", "TOURMENT.DAT", "PLAYER.DAT", "PLINE.CFG", "score.dat"):
@@ -41,10 +43,15 @@ def make_game(name, lakes, players):
         shutil.copy(os.path.join(examples, maps[i % len(maps)]), os.path.join(game, "LAKEMAP.L%02d" % i))
     if players is not None:
         open(os.path.join(game, "PLAYER.DAT"), "wb").write(player_file(players))
-    # Fish files from an earlier run, as on a live board.
+    # Fish files from an earlier run, as on a live board; its header says whether this
+    # weekend's roll-over is done.
     subprocess.run([nightmaint], cwd=game, stdout=subprocess.DEVNULL, check=True)
-    if players is not None:
-        open(os.path.join(game, "PLAYER.DAT"), "wb").write(player_file(players))
+    path = os.path.join(game, "PLAYER.DAT")
+    header = bytearray(open(path, "rb").read()[:78])
+    if roll_over:
+        struct.pack_into("<H", header, 72, 0)
+    data = player_file(players) if players is not None else open(path, "rb").read()
+    open(path, "wb").write(bytes(header) + data[78:])
     return game
 
 def timed(command, cwd):
@@ -83,6 +90,10 @@ try:
     for players in (1000, 10000, 100000):
         compare("1 lake, %d players" % players, make_game("g1p%d" % players, 1, players), "PLAYER.DAT",
                 "cp PLAYER.DAT")
+    if time.localtime().tm_wday in (5, 6):
+        print("the weekend's first run, which also rolls the tournament over:")
+        compare("20 lakes, sample players", make_game("r20", 20, None, True), None, "cp -r")
+        compare("1 lake, 100000 players", make_game("r1p", 1, 100000, True), "PLAYER.DAT", "cp PLAYER.DAT")
 finally:
     shutil.rmtree(work, ignore_errors=True)
 PY

@@ -42,7 +42,7 @@ void RunDailyJobs(benchmark::State& state, Jobs jobs) {
     temporary.WriteBytes("TOURMENT.DAT", tournament);
     temporary.WriteFile("FISHNEWS.DAT", "New Mirelund Herald\r\n");
     sink.str("");
-    MaintenanceRun run{directory, console, random, saturday, 2};
+    MaintenanceRun run{directory, console, random, saturday, 2, {}};
     state.ResumeTiming();
     if (jobs != Jobs::RollOver) CheckPlayers(run);
     if (jobs != Jobs::CheckPlayers) RollOverTournament(run);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 
@@ -136,26 +137,47 @@ std::vector<std::string> GameDirectory::FindMatching(std::string_view pattern) c
   return names;
 }
 
-std::optional<std::vector<std::uint8_t>> GameDirectory::TryReadPrefix(std::string_view name,
-                                                                      std::size_t maxBytes,
-                                                                      int* openError) const {
-  const std::string resolved = Resolve(name);
+int GameDirectory::OpenForReading(std::string_view name, std::string& resolved) const {
+  // The exact spelling is tried first; only a name that is not there costs a directory scan.
+  resolved = std::string(name);
   // Opened without blocking, so a FIFO or a device under a data file's name cannot hang the
-  // program; only regular files are read.
-  Descriptor fd(::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  // program.
+  int fd = ::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    if (auto existing = FindExisting(name); existing && *existing != resolved) {
+      resolved = std::move(*existing);
+      fd = ::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) errno = ENOENT;
+  }
+  return fd;
+}
+
+std::optional<std::vector<std::uint8_t>> GameDirectory::Read(std::string_view name, std::size_t maxBytes,
+                                                             int* openError, std::string* resolvedName) const {
+  std::string resolved;
+  Descriptor fd(OpenForReading(name, resolved));
+  if (resolvedName) *resolvedName = resolved;
   if (fd.Get() < 0) {
     if (openError) *openError = errno;
     return std::nullopt;
   }
+  // Only regular files are read.
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     if (openError) *openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(maxBytes);
+  // One byte more than the size tells a file that grew meanwhile from one read whole.
+  const std::size_t want = std::min(maxBytes, static_cast<std::size_t>(info.st_size) + 1);
+  std::vector<std::uint8_t> bytes(want);
   std::size_t have = 0;
-  while (have < maxBytes) {
-    const ssize_t n = ::read(fd.Get(), bytes.data() + have, maxBytes - have);
+  for (;;) {
+    if (have == bytes.size()) {
+      if (have >= maxBytes) break;
+      bytes.resize(std::min(maxBytes, have * 2 + 4096));  // it grew after all
+    }
+    const ssize_t n = ::read(fd.Get(), bytes.data() + have, bytes.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw IoError::FromErrno(errno, resolved, "cannot read");
@@ -167,19 +189,22 @@ std::optional<std::vector<std::uint8_t>> GameDirectory::TryReadPrefix(std::strin
   return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> GameDirectory::TryReadPrefix(std::string_view name,
+                                                                      std::size_t maxBytes,
+                                                                      int* openError) const {
+  return Read(name, maxBytes, openError, nullptr);
+}
+
 std::vector<std::uint8_t> GameDirectory::ReadAll(std::string_view name, std::size_t maxBytes) const {
   int openError = 0;
-  auto bytes = TryReadPrefix(name, maxBytes, &openError);
-  if (!bytes) throw IoError::FromErrno(openError, Resolve(name), "cannot open");
-  return *bytes;
+  std::string resolved;
+  auto bytes = Read(name, maxBytes, &openError, &resolved);
+  if (!bytes) throw IoError::FromErrno(openError, resolved, "cannot open");
+  return std::move(*bytes);
 }
 
 std::vector<std::uint8_t> GameDirectory::ReadAll(std::string_view name) const {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(PathOf(name), error);
-  // One byte more than the size tells a file that grew meanwhile from one read whole.
-  std::vector<std::uint8_t> bytes = ReadAll(name, error ? 1 << 20 : static_cast<std::size_t>(size) + 1);
-  return bytes;
+  return ReadAll(name, std::numeric_limits<std::size_t>::max() / 2);
 }
 
 IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, std::size_t need) {
@@ -188,20 +213,19 @@ IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, st
                      std::to_string(need));
 }
 
-std::string GameDirectory::WriteScratch(const std::string& resolved, std::span<const std::uint8_t> data,
-                                        Durability durability) const {
-  const std::filesystem::path target = root_ / resolved;
+std::string GameDirectory::WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
+                                        std::span<const std::uint8_t> data, Durability durability) const {
   std::string scratch = (root_ / ("." + resolved + ".XXXXXX")).string();
-  Descriptor fd(::mkstemp(scratch.data()));
+  Descriptor fd(::mkostemp(scratch.data(), O_CLOEXEC));
   if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
-  ::fcntl(fd.Get(), F_SETFD, FD_CLOEXEC);
   try {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-      if (::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
+    if (old) {
+      if (::fchmod(fd.Get(), old->st_mode & 07777) != 0) {
         throw IoError::FromErrno(errno, resolved, "cannot keep the permission bits");
       }
-      if (::geteuid() == 0 && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+      // Root keeps the old file's owner; anybody else can only make files of their own.
+      const bool sameOwner = old->st_uid == ::geteuid() && old->st_gid == ::getegid();
+      if (!sameOwner && ::geteuid() == 0 && ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
         throw IoError::FromErrno(errno, resolved, "cannot keep the owner");
       }
     } else if (::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
@@ -236,9 +260,10 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
   std::vector<std::string> scratches;
   try {
     for (const Replacement& replacement : replacements) {
-      resolved.push_back(Resolve(replacement.name));
-      RefuseWriteProtected(resolved.back());
-      scratches.push_back(WriteScratch(resolved.back(), replacement.data, durability));
+      std::optional<struct stat> old;
+      resolved.push_back(Lookup(replacement.name, old));
+      if (old) RefuseWriteProtected(resolved.back(), *old);
+      scratches.push_back(WriteScratch(resolved.back(), old, replacement.data, durability));
     }
     for (std::size_t i = 0; i < scratches.size(); ++i) {
       if (::rename(scratches[i].c_str(), (root_ / resolved[i]).c_str()) != 0) {
@@ -284,8 +309,10 @@ std::vector<std::string> GameDirectory::AllSpellings(std::string_view name) cons
 
 void GameDirectory::RemoveEverySpelling(std::string_view name) const {
   for (const std::string& spelling : AllSpellings(name)) {
+    struct stat info {};
+    if (::stat((root_ / spelling).c_str(), &info) != 0) continue;
     try {
-      RefuseWriteProtected(spelling);
+      RefuseWriteProtected(spelling, info);
     } catch (const IoError&) {
       continue;
     }
@@ -293,12 +320,24 @@ void GameDirectory::RemoveEverySpelling(std::string_view name) const {
   }
 }
 
-void GameDirectory::RefuseWriteProtected(const std::string& resolved) const {
-  const std::filesystem::path path = root_ / resolved;
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+std::string GameDirectory::Lookup(std::string_view name, std::optional<struct stat>& info) const {
+  std::string resolved(name);
+  struct stat found {};
+  if (::stat((root_ / resolved).c_str(), &found) != 0 && errno == ENOENT) {
+    const auto existing = FindExisting(name);
+    if (!existing) return resolved;
+    resolved = *existing;
+    if (::stat((root_ / resolved).c_str(), &found) != 0) return resolved;
+  }
+  info = found;
+  return resolved;
+}
+
+void GameDirectory::RefuseWriteProtected(const std::string& resolved, const struct stat& info) const {
+  if (!S_ISREG(info.st_mode)) return;
   // Root may write anything, so the write bits themselves decide for it; others ask the system.
-  const bool writable = ::geteuid() == 0 ? (info.st_mode & 0222) != 0 : ::access(path.c_str(), W_OK) == 0;
+  const bool writable = ::geteuid() == 0 ? (info.st_mode & 0222) != 0
+                                         : ::access((root_ / resolved).c_str(), W_OK) == 0;
   if (!writable) throw IoError::FromErrno(EACCES, resolved, "cannot open for writing");
 }
 

@@ -3,6 +3,8 @@
 // another is written whole to a scratch file first, so a crash leaves the old or the new.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -47,6 +49,12 @@ class GameDirectory {
 
   // Reads the whole file; IoError when it cannot be opened or read.
   std::vector<std::uint8_t> ReadAll(std::string_view name) const;
+
+  // Reads at most `maxBytes` from the start of the file, opening it once. Nothing when it
+  // cannot be opened for reading (then `openError` receives errno); `resolvedName` receives
+  // the spelling it has in the directory (or the name as given when there is none).
+  std::optional<std::vector<std::uint8_t>> Read(std::string_view name, std::size_t maxBytes, int* openError,
+                                                std::string* resolvedName) const;
 
   // Reads the first N bytes of the file as one record; a shorter file is error 100.
   template <std::size_t N>
@@ -109,12 +117,17 @@ class GameDirectory {
  private:
   std::vector<std::uint8_t> ReadAll(std::string_view name, std::size_t maxBytes) const;
 
-  // Writes `data` to a new scratch file beside `resolved` with its permission bits; its path.
-  std::string WriteScratch(const std::string& resolved, std::span<const std::uint8_t> data,
-                           Durability durability) const;
+  // Writes `data` to a new scratch file beside `resolved` with the permission bits (and, for
+  // root, the owner) of the file it replaces, `old`; its path.
+  std::string WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
+                           std::span<const std::uint8_t> data, Durability durability) const;
   void SyncDirectory() const;
+  // The directory's spelling of `name` (the name itself for a new file) and, for an existing
+  // file, its status: one stat for a name spelled as on disk.
+  std::string Lookup(std::string_view name, std::optional<struct stat>& info) const;
   // Error 13 when the existing file `resolved` may not be written to.
-  void RefuseWriteProtected(const std::string& resolved) const;
+  void RefuseWriteProtected(const std::string& resolved, const struct stat& info) const;
+  int OpenForReading(std::string_view name, std::string& resolved) const;
 
   std::filesystem::path root_;
 };

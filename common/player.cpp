@@ -11,14 +11,25 @@ static_assert(kPlayerRecordSize == 78);
 static_assert(PascalText<35>::kFieldSize + 2 + kPlayerDoorDataSize + 5 * 2 == kPlayerRecordSize);
 
 namespace {
-constexpr std::size_t kNameAt = 0;
-constexpr std::size_t kWeatherAt = 36;
-constexpr std::size_t kDoorDataAt = 38;
-constexpr std::size_t kWeekTally1At = 68;
-constexpr std::size_t kWeekTally2At = 70;
-constexpr std::size_t kRolloverFlagAt = 72;
-constexpr std::size_t kDaysAwayAt = 74;
-constexpr std::size_t kDayStampAt = 76;
+constexpr std::size_t kNameAt = player_field::kName;
+constexpr std::size_t kWeatherAt = player_field::kWeather;
+constexpr std::size_t kDoorDataAt = player_field::kDoorData;
+constexpr std::size_t kWeekTally1At = player_field::kWeekTally1;
+constexpr std::size_t kWeekTally2At = player_field::kWeekTally2;
+constexpr std::size_t kRolloverFlagAt = player_field::kRolloverFlag;
+constexpr std::size_t kDaysAwayAt = player_field::kDaysAway;
+constexpr std::size_t kDayStampAt = player_field::kDayStamp;
+
+void CheckPlayerFileSize(std::size_t size, const std::string& fileName) {
+  if (size == 0) {
+    throw IoError(kErrorShortRead, fileName, "file is empty: the header record is missing");
+  }
+  if (size % kPlayerRecordSize != 0) {
+    throw IoError(kErrorShortRead, fileName,
+                  "file ends in a partial record: " + std::to_string(size) +
+                      " bytes is not a whole number of 78-byte records");
+  }
+}
 }  // namespace
 
 PlayerRecord PlayerRecord::Decode(std::span<const std::uint8_t, kPlayerRecordSize> bytes) {
@@ -60,14 +71,7 @@ PlayerRecord NewPlayerHeader(std::uint16_t weather, std::uint16_t day) {
 }
 
 std::vector<PlayerRecord> DecodePlayerFile(std::span<const std::uint8_t> bytes, const std::string& fileName) {
-  if (bytes.empty()) {
-    throw IoError(kErrorShortRead, fileName, "file is empty: the header record is missing");
-  }
-  if (bytes.size() % kPlayerRecordSize != 0) {
-    throw IoError(kErrorShortRead, fileName,
-                  "file ends in a partial record: " + std::to_string(bytes.size()) +
-                      " bytes is not a whole number of 78-byte records");
-  }
+  CheckPlayerFileSize(bytes.size(), fileName);
   std::vector<PlayerRecord> records;
   records.reserve(bytes.size() / kPlayerRecordSize);
   for (std::size_t offset = 0; offset < bytes.size(); offset += kPlayerRecordSize) {
@@ -82,6 +86,26 @@ std::vector<std::uint8_t> EncodePlayerFile(std::span<const PlayerRecord> records
     records[i].Encode(std::span<std::uint8_t>(bytes).subspan(i * kPlayerRecordSize).first<kPlayerRecordSize>());
   }
   return bytes;
+}
+
+PlayerFileBytes::PlayerFileBytes(std::vector<std::uint8_t> bytes, const std::string& fileName)
+    : bytes_(std::move(bytes)) {
+  CheckPlayerFileSize(bytes_.size(), fileName);
+}
+
+PascalText<35> PlayerFileBytes::Name(std::size_t record) const {
+  return PascalText<35>::Decode(std::span(bytes_).subspan(At(record, kNameAt), PascalText<35>::kFieldSize));
+}
+
+void PlayerFileBytes::SetName(std::size_t record, std::string_view text) {
+  PascalText<35> name = Name(record);
+  name.SetText(text);
+  name.Encode(std::span(bytes_).subspan(At(record, kNameAt), PascalText<35>::kFieldSize));
+}
+
+void PlayerFileBytes::MoveRecord(std::size_t from, std::size_t to) {
+  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(At(from, 0)), kPlayerRecordSize,
+              bytes_.begin() + static_cast<std::ptrdiff_t>(At(to, 0)));
 }
 
 }  // namespace mirelund

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/pascal_text.h"
@@ -36,6 +37,62 @@ struct PlayerRecord {
   bool IsMarkedForRemoval() const { return Name.Length() == 1 && Name.raw[1] == '#'; }
 
   bool operator==(const PlayerRecord&) const = default;
+};
+
+// Where the fields of a player record sit, for work on a whole file's bytes in place.
+namespace player_field {
+constexpr std::size_t kName = 0;
+constexpr std::size_t kWeather = 36;
+constexpr std::size_t kDoorData = 38;
+constexpr std::size_t kWeekTally1 = 68;
+constexpr std::size_t kWeekTally2 = 70;
+constexpr std::size_t kRolloverFlag = 72;
+constexpr std::size_t kDaysAway = 74;
+constexpr std::size_t kDayStamp = 76;
+}  // namespace player_field
+
+// A whole player file as its bytes, changed in place: the daily jobs read, change, compact
+// and write a file of 100,000 players without a copy of each record.
+class PlayerFileBytes {
+ public:
+  // A file that is empty (no header record) or ends in a partial record is the short-read
+  // error, naming `fileName`.
+  PlayerFileBytes(std::vector<std::uint8_t> bytes, const std::string& fileName);
+
+  std::size_t Count() const { return bytes_.size() / kPlayerRecordSize; }  // the header included
+  std::uint16_t Word(std::size_t record, std::size_t field) const {
+    const std::size_t at = At(record, field);
+    return static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8);
+  }
+  void SetWord(std::size_t record, std::size_t field, std::uint16_t value) {
+    const std::size_t at = At(record, field);
+    bytes_[at] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes_[at + 1] = static_cast<std::uint8_t>(value >> 8);
+  }
+  // The name is exactly the one character "#".
+  bool IsMarkedForRemoval(std::size_t record) const {
+    return bytes_[At(record, player_field::kName)] == 1 && bytes_[At(record, player_field::kName) + 1] == '#';
+  }
+  PascalText<35> Name(std::size_t record) const;
+  void SetName(std::size_t record, std::string_view text);
+  // Drops every player (never the header) that `drop` names, keeping the order of the rest.
+  template <typename Drop>
+  void RemovePlayersIf(Drop drop) {
+    std::size_t kept = 1;
+    for (std::size_t record = 1; record < Count(); ++record) {
+      if (drop(record)) continue;
+      if (kept != record) MoveRecord(record, kept);
+      ++kept;
+    }
+    bytes_.resize(kept * kPlayerRecordSize);
+  }
+  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+ private:
+  void MoveRecord(std::size_t from, std::size_t to);
+  std::size_t At(std::size_t record, std::size_t field) const { return record * kPlayerRecordSize + field; }
+
+  std::vector<std::uint8_t> bytes_;
 };
 
 // The header record of a player file that the maintenance run creates: an empty name, the

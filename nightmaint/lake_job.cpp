@@ -54,13 +54,14 @@ LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName
 
   const std::string fishFileName = FishFileNameFor(lakeMapFileName);
   PopulationCheck check(population, lake, run.random);
-  const auto fishBytes = run.directory.TryReadPrefix(fishFileName, kFishPopulationSize);
+  std::string fishFileSpelling;
+  const auto fishBytes = run.directory.Read(fishFileName, kFishPopulationSize, nullptr, &fishFileSpelling);
   if (!fishBytes) {
     console.WriteStatus("    Restocking");
     population = FishPopulation{};
   } else {
     population = FishPopulation::Decode(
-        GameDirectory::ToRecord<kFishPopulationSize>(*fishBytes, run.directory.Resolve(fishFileName)));
+        GameDirectory::ToRecord<kFishPopulationSize>(*fishBytes, fishFileSpelling));
     const int gone = check.KeepSurvivors();
     console.WriteStatus("    " + std::to_string(gone));
   }

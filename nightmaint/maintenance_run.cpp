@@ -28,11 +28,13 @@ int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& rando
     console.WriteLine("No Lakes in Directory - LAKEMAP.??? missing");
     return 0;
   }
-  MaintenanceRun run{directory, console, random, date, static_cast<std::uint8_t>(random.Below(3) + 1)};
+  MaintenanceRun run{directory, console, random, date, static_cast<std::uint8_t>(random.Below(3) + 1), {}};
   console.WriteLine(DateAndForecastLine(date, run.weather));
   console.WriteLine();
 
-  CheckPlayers(run);
+  // The player check's changes wait for the roll-over's job: on most days PLAYER.DAT is then
+  // written once, with the changes of both.
+  AgePlayers(run);
   RollOverTournament(run);
   UpdateNews(run);
 

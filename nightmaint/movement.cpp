@@ -92,12 +92,20 @@ void FishMovement::StepFish(MovingFish& mover, int neighbour) {
 
 // Looks at nine directions from the start direction on (the first is looked at twice),
 // each from the cell the fish has reached, and steps wherever the test passes. A neighbour
-// off the grid never passes.
+// off the grid never passes, and a fish off the grid never moves.
 template <typename Test>
 void FishMovement::Scan(MovingFish& mover, Test test) {
+  int cell = mover.fish.cell;
+  if (!IsCellIndex(cell)) return;
+  std::uint16_t own = lake_.Cell(cell);
   for (int direction = mover.startDirection; direction <= mover.startDirection + 8; ++direction) {
-    const int neighbour = NeighbourOf(mover.fish.cell, direction);
-    if (neighbour != 0 && test(OwnCell(mover), lake_.Cell(neighbour))) StepFish(mover, neighbour);
+    const int neighbour = kNeighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>((direction - 1) & 7)];
+    if (neighbour == 0) continue;
+    const std::uint16_t next = lake_.Cell(neighbour);
+    if (!test(own, next)) continue;
+    cell = neighbour;
+    own = next;
+    StepFish(mover, neighbour);
   }
 }
 

@@ -11,12 +11,12 @@ namespace mirelund {
 
 constexpr std::string_view kPlayerFileName = "PLAYER.DAT";
 
-// All records of PLAYER.DAT, the header first. Nothing when the file does not exist; a file
+// The whole of PLAYER.DAT, the header first. Nothing when the file does not exist; a file
 // that exists but cannot be read, is empty or ends in a partial record is an IoError.
-std::optional<std::vector<PlayerRecord>> ReadPlayerFile(const GameDirectory& directory);
+std::optional<PlayerFileBytes> ReadPlayerFile(const GameDirectory& directory);
 
-// Puts `records` in the place of PLAYER.DAT in one step: the old file or the new one stands
+// Puts the records in the place of PLAYER.DAT in one step: the old file or the new one stands
 // under the name at every moment.
-void ReplacePlayerFile(const GameDirectory& directory, const std::vector<PlayerRecord>& records);
+void ReplacePlayerFile(const GameDirectory& directory, const PlayerFileBytes& players);
 
 }  // namespace mirelund

@@ -1,7 +1,5 @@
 // The player check: stamps the day into the header record, counts every player's days away
 // and removes the players who stayed away too long.
-#include <algorithm>
-
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/player_file.h"
 
@@ -15,40 +13,53 @@ constexpr std::uint16_t kPlayerDayStamp = 0xFFFF;
 }  // namespace
 
 void CheckPlayers(MaintenanceRun& run) {
+  AgePlayers(run);
+  SavePlayers(run);
+}
+
+void SavePlayers(MaintenanceRun& run) {
+  if (!run.players || !run.playersUnsaved) return;
+  ReplacePlayerFile(run.directory, *run.players);
+  run.playersUnsaved = false;
+}
+
+void AgePlayers(MaintenanceRun& run) {
+  namespace field = player_field;
   run.console.WriteLine("Checking players");
-  std::optional<std::vector<PlayerRecord>> records = ReadPlayerFile(run.directory);
-  if (!records) {
-    ReplacePlayerFile(run.directory, {NewPlayerHeader(run.weather, run.date.day)});
+  std::optional<PlayerFileBytes> players = ReadPlayerFile(run.directory);
+  if (!players) {
+    const PlayerRecordBytes header = NewPlayerHeader(run.weather, run.date.day).Encode();
+    run.players = PlayerFileBytes({header.begin(), header.end()}, std::string(kPlayerFileName));
+    run.playersUnsaved = true;
     return;
   }
 
-  PlayerRecord& header = records->front();
-  header.Weather = run.weather;
-  header.DayStamp = run.date.day;
+  players->SetWord(0, field::kWeather, run.weather);
+  players->SetWord(0, field::kDayStamp, run.date.day);
 
   bool removedAny = false;
-  for (auto player = records->begin() + 1; player != records->end(); ++player) {
+  for (std::size_t player = 1; player < players->Count(); ++player) {
+    const std::uint16_t daysAway = players->Word(player, field::kDaysAway);
     // The count is tested before it grows: a player read at 30 stays and leaves with 31.
-    if (player->DaysAway > kMostDaysAway) {
+    if (daysAway > kMostDaysAway) {
       run.console.Write("Deleting ");
-      run.console.WriteCp437(player->Name.Text());
+      run.console.WriteCp437(players->Name(player).Text());
       run.console.WriteLine();
-      player->Name.SetText("#");
+      players->SetName(player, "#");
       removedAny = true;
     }
-    ++player->DaysAway;
-    player->DayStamp = kPlayerDayStamp;
+    players->SetWord(player, field::kDaysAway, static_cast<std::uint16_t>(daysAway + 1));
+    players->SetWord(player, field::kDayStamp, kPlayerDayStamp);
   }
 
   // A run that removed somebody also drops the players other programs marked with "#";
   // a run that removed nobody leaves those marks in place. The header record stays whatever
   // its name: without it the first player would be taken for the header.
   if (removedAny) {
-    const auto removed = std::remove_if(records->begin() + 1, records->end(),
-                                        [](const PlayerRecord& record) { return record.IsMarkedForRemoval(); });
-    records->erase(removed, records->end());
+    players->RemovePlayersIf([&](std::size_t player) { return players->IsMarkedForRemoval(player); });
   }
-  ReplacePlayerFile(run.directory, *records);
+  run.players = std::move(players);
+  run.playersUnsaved = true;
 }
 
 }  // namespace mirelund

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/data_files.h"
 #include "common/game_date.h"
 #include "common/line_console.h"
+#include "common/player.h"
 #include "common/random.h"
 
 namespace mirelund {
@@ -17,6 +19,10 @@ struct MaintenanceRun {
   Random& random;
   GameDate date;
   std::uint8_t weather = 1;  // 1 Sunny, 2 Partly Cloudy, 3 Cloudy
+  // PLAYER.DAT as the run's jobs left it, read once; `playersUnsaved` while the file on disk
+  // does not hold it yet.
+  std::optional<PlayerFileBytes> players;
+  bool playersUnsaved = false;
 };
 
 }  // namespace mirelund

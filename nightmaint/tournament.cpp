@@ -33,42 +33,51 @@ void MoveStandingsToLastWeek(TournamentTable& table) {
 }  // namespace
 
 void RollOverTournament(MaintenanceRun& run) {
-  std::optional<std::vector<PlayerRecord>> records = ReadPlayerFile(run.directory);
-  if (!records) {
+  // The player check has just read the file and kept its bytes; they are not read again.
+  std::optional<PlayerFileBytes>& players = run.players;
+  if (!players) players = ReadPlayerFile(run.directory);
+  if (!players) {
     // The player check has just made the file; it can only be gone if someone removed it.
     throw IoError(ENOENT, std::string(kPlayerFileName), "the player file vanished during the run");
   }
-  PlayerRecord& header = records->front();
+  const std::uint16_t rolloverFlag = players->Word(0, player_field::kRolloverFlag);
 
   if (!IsWeekend(run.date)) {
     // The first weekday run after a roll-over makes the next weekend's roll-over due.
-    if (header.RolloverFlag != 0) {
-      header.RolloverFlag = 0;
-      ReplacePlayerFile(run.directory, *records);
+    if (rolloverFlag != 0) {
+      players->SetWord(0, player_field::kRolloverFlag, 0);
+      run.playersUnsaved = true;
     }
+    SavePlayers(run);
     return;
   }
-  if (header.RolloverFlag != 0) return;  // this weekend's roll-over is done
+  if (rolloverFlag != 0) {  // this weekend's roll-over is done
+    SavePlayers(run);
+    return;
+  }
 
+  // On a roll-over day the player check's work goes to disk before the roll-over starts, as
+  // it always has: every state a run cut short can leave is one the next run knows.
+  SavePlayers(run);
   run.console.WriteLine("Getting winners of this weeks tournament");
-  // A tournament file that cannot be read ends the run before anything is changed.
+  // A tournament file that cannot be read ends the run before the roll-over changes anything.
   TournamentTable table = ReadTournament(run.directory);
   MoveStandingsToLastWeek(table);
-  for (PlayerRecord& record : *records) {
-    record.WeekTally1 = 0;
-    record.WeekTally2 = 0;
+  for (std::size_t record = 0; record < players->Count(); ++record) {
+    players->SetWord(record, player_field::kWeekTally1, 0);
+    players->SetWord(record, player_field::kWeekTally2, 0);
   }
-  header.RolloverFlag = kRolloverDone;
+  players->SetWord(0, player_field::kRolloverFlag, kRolloverDone);
 
   // Both files are written whole before either takes its place; then the standings go in,
   // and right after them the players with the done mark, so that the mark never stands
   // without the roll-over it records and a run cut short almost never leaves the standings
   // rolled without the mark.
   const TournamentBytes tournament = table.Encode();
-  const std::vector<std::uint8_t> players = EncodePlayerFile(*records);
   const GameDirectory::Replacement replacements[] = {{kTournamentFileName, tournament},
-                                                     {kPlayerFileName, players}};
+                                                     {kPlayerFileName, players->Bytes()}};
   run.directory.ReplaceTogether(replacements);
+  run.playersUnsaved = false;
 }
 
 }  // namespace mirelund

@@ -1,6 +1,7 @@
 #include "common/data_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,17 @@ void WriteFully(int fd, std::span<const std::uint8_t> data, const std::string& n
     if (n == 0) throw IoError(kErrorShortWrite, name, "short write (disk full?)");
     written += static_cast<std::size_t>(n);
   }
+}
+
+// A player file of 100,000 players is 7.8 MB: taking its buffer in huge pages spares the
+// kernel some two thousand page faults. Only a hint; nothing depends on it.
+void AdviseHugePages(void* start, std::size_t size) {
+  constexpr std::size_t kWorthIt = std::size_t{4} << 20;
+  if (size < kWorthIt) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 mode_t CurrentUmask() {
@@ -170,7 +182,10 @@ std::optional<std::vector<std::uint8_t>> GameDirectory::Read(std::string_view na
   }
   // One byte more than the size tells a file that grew meanwhile from one read whole.
   const std::size_t want = std::min(maxBytes, static_cast<std::size_t>(info.st_size) + 1);
-  std::vector<std::uint8_t> bytes(want);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(want);
+  AdviseHugePages(bytes.data(), want);
+  bytes.resize(want);
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) {

@@ -10,17 +10,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/text_fields.h"
+
 namespace mirelund {
 
 namespace {
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Folded(std::string_view name) {
-  std::string result(name);
-  std::transform(result.begin(), result.end(), result.begin(), FoldCase);
-  return result;
-}
+std::string Folded(std::string_view name) { return UpperCase(name); }
 
 // Matches one part (name or extension) of a DOS pattern.
 bool MatchPart(std::string_view pattern, std::string_view text) {
@@ -38,7 +34,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
     if (text[0] == '.') return false;  // a DOS name has one dot at most
     return MatchPart(pattern.substr(1), text.substr(1));
   }
-  return !text.empty() && FoldCase(pattern[0]) == FoldCase(text[0]) &&
+  return !text.empty() && UpperCase(pattern[0]) == UpperCase(text[0]) &&
          MatchPart(pattern.substr(1), text.substr(1));
 }
 
@@ -103,7 +99,7 @@ mode_t CurrentUmask() {
 
 bool SameFileName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
+           return UpperCase(x) == UpperCase(y);
          });
 }
 

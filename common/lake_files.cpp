@@ -1,5 +1,7 @@
 #include "common/lake_files.h"
 
+#include "common/text_fields.h"
+
 namespace mirelund {
 
 std::vector<std::string> FindLakeMapFiles(const GameDirectory& directory, std::size_t most) {
@@ -18,11 +20,7 @@ std::string LakeTagOf(std::string_view lakeMapFileName) {
 }
 
 std::string FishFileNameFor(std::string_view lakeMapFileName) {
-  std::string name = "FISHDAT." + LakeTagOf(lakeMapFileName);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
+  return UpperCase("FISHDAT." + LakeTagOf(lakeMapFileName));
 }
 
 }  // namespace mirelund

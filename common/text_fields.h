@@ -2,10 +2,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace mirelund {
+
+// The game's upper case: a..z become A..Z and every other byte stays as it is, whatever the
+// locale (names and keys are code page 437 bytes, not the locale's characters).
+constexpr char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr std::uint8_t UpperCase(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c; }
+inline std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpperCase(c);
+  return result;
+}
 
 inline std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 

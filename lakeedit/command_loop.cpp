@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/species.h"
+#include "common/text_fields.h"
 #include "lakeedit/lake_editor.h"
 #include "lakeedit/map_display.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 constexpr std::uint8_t kDroppedKey = 255;
 constexpr int kBoxPause = 1500;  // milliseconds a notice box stays up
-
-std::uint8_t UpperCaseKey(std::uint8_t key) {
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
 
 bool IsRepeatKey(std::uint8_t key) {
   return key == kKeyEscape || key == ' ' || (key >= '1' && key <= '6') || (key >= 'A' && key <= 'L') || key == 'X';
@@ -29,23 +26,15 @@ std::uint8_t LakeEditor::ReadUpperKey() {
     crt_.ReadKey();  // an extended key is read whole and means nothing at a prompt
     return 0;
   }
-  return UpperCaseKey(key);
+  return UpperCase(key);
 }
 
 void LakeEditor::ShowTitleScreen() {
   crt_.ClrScr();
-  crt_.GotoXY(20, 8);
-  crt_.TextColor(colour::kLightGreen);
-  crt_.Write("Mirelund - Lake Maker");
-  crt_.GotoXY(39, 10);
-  crt_.TextColor(colour::kGreen);
-  crt_.Write("by");
-  crt_.GotoXY(33, 12);
-  crt_.TextColor(colour::kLightGreen);
-  crt_.Write("the Mirelund sysop tools");
-  crt_.GotoXY(27, 20);
-  crt_.TextColor(colour::kDarkGrey);
-  crt_.Write("Hit any key to continue...");
+  WriteAtIn(crt_, 20, 8, colour::kLightGreen, "Mirelund - Lake Maker");
+  WriteAtIn(crt_, 39, 10, colour::kGreen, "by");
+  WriteAtIn(crt_, 33, 12, colour::kLightGreen, "the Mirelund sysop tools");
+  WriteAtIn(crt_, 27, 20, colour::kDarkGrey, "Hit any key to continue...");
   crt_.ReadKey();
 }
 
@@ -71,7 +60,7 @@ void LakeEditor::RunCommandLoop() {
     // cursor as fast as the screen keeps up, and stops when the key is let go.
     while (crt_.KeyPressed()) crt_.ReadKey();
     std::uint8_t key = kDroppedKey;
-    while (key == kDroppedKey) key = UpperCaseKey(crt_.ReadKey());
+    while (key == kDroppedKey) key = UpperCase(crt_.ReadKey());
     DoCommand(key);
   }
 }

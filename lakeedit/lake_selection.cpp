@@ -32,15 +32,6 @@ std::string FrameLine(char left, char join, char right) {
   return left + std::string(13, '\xCD') + join + std::string(21, '\xCD') + join + std::string(42, '\xCD') + right;
 }
 
-void WriteIn(Crt& crt, int textColour, std::string_view text) {
-  crt.TextColor(textColour);
-  crt.Write(text);
-}
-
-std::uint8_t UpperCaseKey(std::uint8_t key) {
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
-
 }  // namespace
 
 bool IsLakeTagCharacter(std::uint8_t key) {
@@ -49,9 +40,7 @@ bool IsLakeTagCharacter(std::uint8_t key) {
 }
 
 std::string LakeTagFromTyping(std::string_view typed) {
-  std::string tag(typed.substr(0, std::min(typed.size(), kLakeTagLength)));
-  for (char& c : tag) c = static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
-  return tag;
+  return UpperCase(typed.substr(0, std::min(typed.size(), kLakeTagLength)));
 }
 
 void LakeEditor::ReadLakeHeader(const std::string& fileName, LakeListEntry& entry) const {

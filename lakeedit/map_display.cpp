@@ -69,11 +69,6 @@ void PutGlyph(Crt& crt, const CellGlyph& glyph) {
   crt.Write(std::string{static_cast<char>(glyph.first), static_cast<char>(glyph.second)});
 }
 
-void WriteIn(Crt& crt, int textColour, std::string_view text) {
-  crt.TextColor(textColour);
-  crt.Write(text);
-}
-
 bool OnMap(int row, int column) { return row >= 1 && row <= kMapRows && column >= 1 && column <= kMapColumns; }
 
 std::string Repeated(std::uint8_t character, int count) {
@@ -87,7 +82,31 @@ void DrawCursorBox(Crt& crt) {
   crt.WriteRightAligned("\xC0" + Repeated(196, 30) + "\xD9", kScreenColumns);
 }
 
+// The 15 x 9 cells around the cursor in one of the edit screen's boxes, from column 50 of the
+// screen rows around `middleRow`: `glyphOf(dr, dc)` shows the cell dr rows and dc columns
+// away from the cursor's.
+template <typename GlyphOf>
+void DrawCellWindow(Crt& crt, int middleRow, GlyphOf glyphOf) {
+  for (int dr = -4; dr <= 4; ++dr) {
+    crt.GotoXY(50, middleRow + dr);
+    for (int dc = -7; dc <= 7; ++dc) PutGlyph(crt, glyphOf(dr, dc));
+  }
+}
+
+// Right below the cursor's cell in the upper box.
+constexpr CellGlyph kCursorMark{'^', '^', kLightGrey};
+
 }  // namespace
+
+void WriteIn(Crt& crt, int textColour, std::string_view text) {
+  crt.TextColor(textColour);
+  crt.Write(text);
+}
+
+void WriteAtIn(Crt& crt, int column, int row, int textColour, std::string_view text) {
+  crt.GotoXY(column, row);
+  WriteIn(crt, textColour, text);
+}
 
 CellGlyph SurfaceGlyph(unsigned surfaceCode) {
   if (surfaceCode == kLandCode) return kLandCoverGlyph;
@@ -176,37 +195,19 @@ void LakeEditor::DrawCursorWindows() {
   crt_.Write(state_.view == View::Surface ? "\xC4\xB4 Surface View \xC3\xC4" : "\xB4 Submerged View \xC3");
 
   crt_.TextBackground(kBlue);
-  for (int dr = -4; dr <= 4; ++dr) {
-    crt_.GotoXY(50, 7 + dr);
-    for (int dc = -7; dc <= 7; ++dc) {
-      const int row = r + dr;
-      const int column = c + dc;
-      if (dr == 1 && dc == 0) {
-        PutGlyph(crt_, CellGlyph{'^', '^', kLightGrey});
-      } else if (!OnMap(row, column)) {
-        PutGlyph(crt_, kOutsideGlyph);
-      } else {
-        const std::uint16_t cell = lake_.CellAt(row, column);
-        PutGlyph(crt_, state_.view == View::Surface ? SurfaceGlyph(SurfaceCode(cell)) : BottomGlyph(BottomCode(cell)));
-      }
-    }
-  }
-
+  DrawCellWindow(crt_, 7, [&](int dr, int dc) {
+    if (dr == 1 && dc == 0) return kCursorMark;
+    if (!OnMap(r + dr, c + dc)) return kOutsideGlyph;
+    const std::uint16_t cell = lake_.CellAt(r + dr, c + dc);
+    return state_.view == View::Surface ? SurfaceGlyph(SurfaceCode(cell)) : BottomGlyph(BottomCode(cell));
+  });
   crt_.TextBackground(kBlack);
-  for (int dr = -4; dr <= 4; ++dr) {
-    crt_.GotoXY(50, 19 + dr);
-    for (int dc = -7; dc <= 7; ++dc) {
-      const int row = r + dr;
-      const int column = c + dc;
-      if (!OnMap(row, column)) {
-        PutGlyph(crt_, kOutsideGlyph);
-        continue;
-      }
-      CellGlyph glyph = DepthGlyph(DepthCode(lake_.CellAt(row, column)));
-      if (dr == 0 && dc == 0) glyph.colour = kYellow;
-      PutGlyph(crt_, glyph);
-    }
-  }
+  DrawCellWindow(crt_, 19, [&](int dr, int dc) {
+    if (!OnMap(r + dr, c + dc)) return kOutsideGlyph;
+    CellGlyph glyph = DepthGlyph(DepthCode(lake_.CellAt(r + dr, c + dc)));
+    if (dr == 0 && dc == 0) glyph.colour = kYellow;
+    return glyph;
+  });
 
   const std::uint16_t cell = lake_.CellAt(r, c);
   crt_.TextColor(kYellow);

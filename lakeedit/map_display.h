@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "console/crt.h"
 
 namespace mirelund {
 
@@ -34,5 +37,9 @@ CellGlyph DepthGlyph(unsigned depthCode);
 std::string SurfaceDescription(unsigned surfaceCode);
 std::string BottomDescription(unsigned bottomCode);
 std::string DepthLabel(unsigned depthCode);
+
+// Text in a colour, at the cursor or at a place on the screen.
+void WriteIn(Crt& crt, int textColour, std::string_view text);
+void WriteAtIn(Crt& crt, int column, int row, int textColour, std::string_view text);
 
 }  // namespace mirelund

@@ -204,8 +204,11 @@ std::string GameDirectory::WriteScratch(const std::string& resolved, std::span<c
       if (::geteuid() == 0 && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
         throw IoError::FromErrno(errno, resolved, "cannot keep the owner");
       }
-    } else if (::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
-      throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
+    } else {
+      if (::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
+        throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
+      }
+      GiveDirectoryOwner(fd.Get(), resolved);
     }
     WriteFully(fd.Get(), data, resolved);
     if (durability == Durability::Synced && ::fsync(fd.Get()) != 0) {
@@ -217,6 +220,19 @@ std::string GameDirectory::WriteScratch(const std::string& resolved, std::span<c
     throw;
   }
   return scratch;
+}
+
+void GameDirectory::GiveDirectoryOwner(int fd, const std::string& name) const {
+  // Run as root (cron's root crontab), a new file would belong to root, and the game door,
+  // running as the user who owns the game directory, could no longer rewrite it.
+  if (::geteuid() != 0) return;
+  struct stat directory {};
+  if (::stat(root_.c_str(), &directory) != 0) {
+    throw IoError::FromErrno(errno, name, "cannot find the owner of its folder");
+  }
+  if (::fchown(fd, directory.st_uid, directory.st_gid) != 0) {
+    throw IoError::FromErrno(errno, name, "cannot give it the owner of its folder");
+  }
 }
 
 void GameDirectory::SyncDirectory() const {
@@ -261,6 +277,7 @@ void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.Get() < 0) throw IoError::FromErrno(errno, spelled, "cannot create");
   try {
+    GiveDirectoryOwner(fd.Get(), spelled);
     WriteFully(fd.Get(), data, spelled);
     if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, spelled, "cannot flush to disk");
     if (fd.Close() != 0) throw IoError::FromErrno(errno, spelled, "cannot close");

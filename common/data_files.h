@@ -76,7 +76,8 @@ class GameDirectory {
 
   // Replaces the file (or creates it) with exactly `data`, written to a hidden scratch file in
   // the same directory and renamed over the old file. The new file keeps the old one's
-  // permission bits, and its owner when run as root. A write-protected file (no write bit,
+  // permission bits, and its owner when run as root; a file made where none was gets, when run
+  // as root, the owner and group of the directory. A write-protected file (no write bit,
   // as DOS marks a file read-only) is never replaced: error 13, as the game would fail to
   // open it for writing.
   void Replace(std::string_view name, std::span<const std::uint8_t> data,
@@ -94,7 +95,8 @@ class GameDirectory {
                        Durability durability = Durability::Synced) const;
 
   // Creates a new file holding `data`, flushed to disk; never touches an existing file of that
-  // name in any spelling (error 17, EEXIST). A failed write leaves no file behind.
+  // name in any spelling (error 17, EEXIST). A failed write leaves no file behind. Run as root,
+  // the file gets the owner and group of the directory.
   void CreateNew(std::string_view name, std::span<const std::uint8_t> data) const;
 
   // Every spelling of `name` the directory holds, in sorted order.
@@ -113,6 +115,8 @@ class GameDirectory {
   std::string WriteScratch(const std::string& resolved, std::span<const std::uint8_t> data,
                            Durability durability) const;
   void SyncDirectory() const;
+  // Run as root, gives the new file `fd` the owner and group of the directory.
+  void GiveDirectoryOwner(int fd, const std::string& name) const;
   // Error 13 when the existing file `resolved` may not be written to.
   void RefuseWriteProtected(const std::string& resolved) const;
 

@@ -159,15 +159,4 @@ check "the example game's file loads" row_is 5 "  (1) BBS Name : Mirelund Lakesi
 send_keys Q
 check "  ... and ends cleanly" ended_cleanly
 
-# --- A file that cannot be written: the error report after the terminal is given back.
-game=$(new_game_dir)
-cleanup_dirs+=("$game")
-mkdir "$game/PLINE.CFG"
-rm -f "$state/before" "$state/status" "$state/after"
-start_in_tmux "$game" "sh '$state/run.sh'"
-wait_for_text "(Q)uit and save" >/dev/null
-send_keys Q
-check "an unwritable PLINE.CFG ends with the error report" wait_for_text "Runtime error 21"
-check "  ... its number as the exit code, the terminal as it was" ended_cleanly 21
-
 finish

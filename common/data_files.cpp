@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/warnings.h"
+
 namespace mirelund {
 
 namespace {
@@ -88,6 +90,15 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
 bool SameFileName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return FoldCase(x) == FoldCase(y);
@@ -101,14 +112,21 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 }
 
 std::optional<std::string> GameDirectory::FindExisting(std::string_view name) const {
+  const std::vector<std::string> spellings = AllSpellings(name);
   std::error_code error;
-  // The exact spelling wins; otherwise the first match in case-folded order, so the
-  // choice between two spellings of one name is always the same.
-  if (std::filesystem::exists(root_ / std::string(name), error)) return std::string(name);
+  // The exact spelling wins; otherwise the first in sorted order, so the choice between two
+  // spellings of one name is always the same.
   std::optional<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
-    const std::string candidate = entry.path().filename().string();
-    if (SameFileName(candidate, name) && (!found || candidate < *found)) found = candidate;
+  if (std::filesystem::exists(root_ / std::string(name), error)) {
+    found = std::string(name);
+  } else if (!spellings.empty()) {
+    found = spellings.front();
+  }
+  // A DOS game never sees two such files; here the one not used may be the one the sysop
+  // meant.
+  if (found && spellings.size() > 1) {
+    Warn(NameList(spellings) + " differ only in case; " + *found + " is used" +
+         (root_ == "." ? std::string() : " (in " + root_.string() + ")"));
   }
   return found;
 }

@@ -21,6 +21,9 @@ namespace mirelund {
 // Compares two file names without regard to case (ASCII letters only, as DOS did).
 bool SameFileName(std::string_view a, std::string_view b);
 
+// "A", "A and B", "A, B and C".
+std::string NameList(const std::vector<std::string>& names);
+
 // DOS wildcard matching of a file name: '?' matches one character or none at the end of
 // the name or extension part, '*' any run; the name and extension are matched separately.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
@@ -31,7 +34,8 @@ class GameDirectory {
 
   const std::filesystem::path& Root() const { return root_; }
 
-  // The directory's spelling of `name`, if such a file exists.
+  // The directory's spelling of `name`, if such a file exists. Two or more spellings are
+  // named in a warning, once per run, with the one that is used.
   std::optional<std::string> FindExisting(std::string_view name) const;
   // The existing spelling, or `name` as given for a file that does not exist yet.
   std::string Resolve(std::string_view name) const;

@@ -45,6 +45,23 @@ TEST_F(DataFilesTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
   EXPECT_FALSE(fs::exists(root_ / "PLAYER.DAT"));
 }
 
+TEST_F(DataFilesTest, TwoSpellingsOfANameAreNamedInAWarningOnce) {
+  Write("PLAYER.DAT", "x");
+  Write("player.dat", "y");
+  Write("Player.Dat", "z");
+  GameDirectory directory(root_);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(directory.Resolve("PLAYER.DAT"), "PLAYER.DAT");
+  EXPECT_EQ(directory.Resolve("player.DAT"), "PLAYER.DAT");
+  EXPECT_TRUE(directory.Exists("player.dat"));
+  EXPECT_EQ(directory.Resolve("NEWS.DAT"), "NEWS.DAT");
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warnings, "common_tests: warning: PLAYER.DAT, Player.Dat and player.dat differ only in case; PLAYER.DAT "
+                      "is used (in " + root_.string() + ")\n"
+                      "common_tests: warning: PLAYER.DAT, Player.Dat and player.dat differ only in case; player.dat "
+                      "is used (in " + root_.string() + ")\n");
+}
+
 TEST_F(DataFilesTest, SearchIsSortedCaseFoldedAndSkipsHiddenAndDirectories) {
   for (const char* name : {"LAKEMAP.ZZZ", "lakemap.abc", "LAKEMAP.MID", ".LAKEMAP.HID", "OTHER.DAT"}) {
     Write(name, "x");

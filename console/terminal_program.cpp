@@ -5,6 +5,7 @@
 
 #include "common/command_line.h"
 #include "common/error_report.h"
+#include "common/warnings.h"
 #include "console/ansi_terminal.h"
 
 namespace mirelund {
@@ -42,15 +43,21 @@ int RunOnTerminal(const TerminalProgram& program, int argc, char** argv, const s
     std::cerr << program.name << ": " << problem.what() << '\n';
     return 1;
   }
+  // Warnings wait for the terminal to be given back: written now, they would land in the picture.
+  HoldWarnings();
+  auto giveBack = [&] {
+    terminal.Restore();
+    ReleaseWarnings();
+  };
   Crt crt(terminal);
   return RunWithErrorReport(
       [&] {
         const int code = body(crt);
         crt.Flush();
-        terminal.Restore();
+        giveBack();
         return code;
       },
-      [&] { terminal.Restore(); });
+      giveBack);
 }
 
 }  // namespace mirelund

@@ -159,4 +159,18 @@ check "the example game's file loads" row_is 5 "  (1) BBS Name : Mirelund Lakesi
 send_keys Q
 check "  ... and ends cleanly" ended_cleanly
 
+# --- Two spellings of the file: the warning waits until the terminal is given back.
+game=$(new_game_dir)
+cleanup_dirs+=("$game")
+printf 'Upper Case BBS\r\n' >"$game/PLINE.CFG"
+printf 'lower case BBS\r\n' >"$game/pline.cfg"
+rm -f "$state/before" "$state/status" "$state/after"
+start_in_tmux "$game" "sh '$state/run.sh'"
+check "two spellings of PLINE.CFG: the exact one is used" row_is 5 "  (1) BBS Name : Upper Case BBS"
+check "  ... no warning is written into the picture" bash -c '! grep -q warning <<<"$1"' _ "$(screen_text)"
+send_keys Q
+check "  ... Q ends cleanly" ended_cleanly
+check "  ... and the warning follows the picture" \
+  wait_for_text "doorcfg: warning: PLINE.CFG and pline.cfg differ only in case"
+
 finish

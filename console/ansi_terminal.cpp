@@ -178,12 +178,20 @@ void AnsiTerminal::HandleResize() {
     // One clear message instead of a broken picture, until the terminal is big enough. Keys
     // typed meanwhile would act on a screen nobody sees: they are dropped, those waiting too.
     tooSmall_ = true;
-    decoder_.Discard();
+    DropWaitingKeys();
     Send("\x1b[0m\x1b[2J\x1b[H" + TooSmallMessage(columns, rows) + "\r\nPlease enlarge it.");
     return;
   }
+  // Keys still unread were typed while the terminal was too small (the program may have been
+  // busy, not waiting for a key): they go before the picture comes back.
+  if (tooSmall_) DropWaitingKeys();
   tooSmall_ = false;
   Repaint();
+}
+
+void AnsiTerminal::DropWaitingKeys() {
+  ::tcflush(inputFd_, TCIFLUSH);
+  decoder_.Discard();
 }
 
 void AnsiTerminal::Repaint() {

@@ -58,6 +58,8 @@ class AnsiTerminal : public ConsoleBackend {
   void HandleResize();
   // While the terminal is too small: waits up to `timeoutMs` for input and drops it.
   void DropKeysWhileTooSmall(int timeoutMs);
+  // Drops the keys received and not yet read, and those decoded and not yet taken.
+  void DropWaitingKeys();
   void Repaint();
   [[noreturn]] void TerminalLost();
 

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <cerrno>
 #include <cstring>
 
 #include "common/text_fields.h"
+#include "common/warnings.h"
 
 namespace mirelund {
 
@@ -97,6 +99,15 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
 bool SameFileName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return UpperCase(x) == UpperCase(y);
@@ -110,16 +121,42 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 }
 
 std::optional<std::string> GameDirectory::FindExisting(std::string_view name) const {
-  std::error_code error;
-  // The exact spelling wins; otherwise the first match in case-folded order, so the
-  // choice between two spellings of one name is always the same.
-  if (std::filesystem::exists(root_ / std::string(name), error)) return std::string(name);
+  // The exact spelling wins; otherwise the first in sorted order, so the choice between two
+  // spellings of one name is always the same.
   std::optional<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
-    const std::string candidate = entry.path().filename().string();
-    if (SameFileName(candidate, name) && (!found || candidate < *found)) found = candidate;
+  std::error_code error;
+  if (std::filesystem::exists(root_ / std::string(name), error)) {
+    found = std::string(name);
+  } else if (const std::vector<std::string> spellings = AllSpellings(name); !spellings.empty()) {
+    found = spellings.front();
   }
+  if (found) WarnOfTwins(name, *found);
   return found;
+}
+
+void GameDirectory::WarnOfTwins(std::string_view name, const std::string& used) const {
+  // One look at the whole directory per run is enough: the names that differ only in case
+  // are noted then, and each warned of when it is used.
+  if (!twins_) {
+    std::map<std::string, std::vector<std::string>> byFolded;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
+      std::string entryName = entry.path().filename().string();
+      byFolded[Folded(entryName)].push_back(std::move(entryName));
+    }
+    twins_.emplace();
+    for (auto& [folded, spellings] : byFolded) {
+      if (spellings.size() < 2) continue;
+      std::sort(spellings.begin(), spellings.end());
+      twins_->emplace(folded, std::move(spellings));
+    }
+  }
+  // A DOS game never sees two such files; here the one not used may be the one the sysop
+  // meant.
+  const auto twins = twins_->find(Folded(name));
+  if (twins == twins_->end()) return;
+  Warn(NameList(twins->second) + " differ only in case; " + used + " is used" +
+       (root_ == "." ? std::string() : " (in " + root_.string() + ")"));
 }
 
 std::string GameDirectory::Resolve(std::string_view name) const {
@@ -157,6 +194,8 @@ int GameDirectory::OpenForReading(std::string_view name, std::string& resolved) 
       fd = ::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     if (fd < 0) errno = ENOENT;
+  } else if (fd >= 0) {
+    WarnOfTwins(name, resolved);
   }
   return fd;
 }
@@ -239,8 +278,11 @@ std::string GameDirectory::WriteScratch(const std::string& resolved, const std::
       if (!sameOwner && ::geteuid() == 0 && ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
         throw IoError::FromErrno(errno, resolved, "cannot keep the owner");
       }
-    } else if (::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
-      throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
+    } else {
+      if (::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
+        throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
+      }
+      GiveDirectoryOwner(fd.Get(), resolved);
     }
     WriteFully(fd.Get(), data, resolved);
     if (durability == Durability::Synced && ::fsync(fd.Get()) != 0) {
@@ -252,6 +294,19 @@ std::string GameDirectory::WriteScratch(const std::string& resolved, const std::
     throw;
   }
   return scratch;
+}
+
+void GameDirectory::GiveDirectoryOwner(int fd, const std::string& name) const {
+  // Run as root (cron's root crontab), a new file would belong to root, and the game door,
+  // running as the user who owns the game directory, could no longer rewrite it.
+  if (::geteuid() != 0) return;
+  struct stat directory {};
+  if (::stat(root_.c_str(), &directory) != 0) {
+    throw IoError::FromErrno(errno, name, "cannot find the owner of its folder");
+  }
+  if (::fchown(fd, directory.st_uid, directory.st_gid) != 0) {
+    throw IoError::FromErrno(errno, name, "cannot give it the owner of its folder");
+  }
 }
 
 void GameDirectory::SyncDirectory() const {
@@ -297,6 +352,7 @@ void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.Get() < 0) throw IoError::FromErrno(errno, spelled, "cannot create");
   try {
+    GiveDirectoryOwner(fd.Get(), spelled);
     WriteFully(fd.Get(), data, spelled);
     if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, spelled, "cannot flush to disk");
     if (fd.Close() != 0) throw IoError::FromErrno(errno, spelled, "cannot close");
@@ -339,6 +395,8 @@ std::string GameDirectory::Lookup(std::string_view name, std::optional<struct st
     if (!existing) return resolved;
     resolved = *existing;
     if (::stat((root_ / resolved).c_str(), &found) != 0) return resolved;
+  } else {
+    WarnOfTwins(name, resolved);
   }
   info = found;
   return resolved;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,9 @@ namespace mirelund {
 // Compares two file names without regard to case (ASCII letters only, as DOS did).
 bool SameFileName(std::string_view a, std::string_view b);
 
+// "A", "A and B", "A, B and C".
+std::string NameList(const std::vector<std::string>& names);
+
 // DOS wildcard matching of a file name: '?' matches one character or none at the end of
 // the name or extension part, '*' any run; the name and extension are matched separately.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
@@ -33,7 +37,8 @@ class GameDirectory {
 
   const std::filesystem::path& Root() const { return root_; }
 
-  // The directory's spelling of `name`, if such a file exists.
+  // The directory's spelling of `name`, if such a file exists. Two or more spellings are
+  // named in a warning, once per run, with the one that is used.
   std::optional<std::string> FindExisting(std::string_view name) const;
   // The existing spelling, or `name` as given for a file that does not exist yet.
   std::string Resolve(std::string_view name) const;
@@ -84,7 +89,8 @@ class GameDirectory {
 
   // Replaces the file (or creates it) with exactly `data`, written to a hidden scratch file in
   // the same directory and renamed over the old file. The new file keeps the old one's
-  // permission bits, and its owner when run as root. A write-protected file (no write bit,
+  // permission bits, and its owner when run as root; a file made where none was gets, when run
+  // as root, the owner and group of the directory. A write-protected file (no write bit,
   // as DOS marks a file read-only) is never replaced: error 13, as the game would fail to
   // open it for writing.
   void Replace(std::string_view name, std::span<const std::uint8_t> data,
@@ -102,7 +108,8 @@ class GameDirectory {
                        Durability durability = Durability::Synced) const;
 
   // Creates a new file holding `data`, flushed to disk; never touches an existing file of that
-  // name in any spelling (error 17, EEXIST). A failed write leaves no file behind.
+  // name in any spelling (error 17, EEXIST). A failed write leaves no file behind. Run as root,
+  // the file gets the owner and group of the directory.
   void CreateNew(std::string_view name, std::span<const std::uint8_t> data) const;
 
   // Every spelling of `name` the directory holds, in sorted order.
@@ -125,11 +132,18 @@ class GameDirectory {
   // The directory's spelling of `name` (the name itself for a new file) and, for an existing
   // file, its status: one stat for a name spelled as on disk.
   std::string Lookup(std::string_view name, std::optional<struct stat>& info) const;
+  // Run as root, gives the new file `fd` the owner and group of the directory.
+  void GiveDirectoryOwner(int fd, const std::string& name) const;
   // Error 13 when the existing file `resolved` may not be written to.
   void RefuseWriteProtected(const std::string& resolved, const struct stat& info) const;
   int OpenForReading(std::string_view name, std::string& resolved) const;
+  // Warns once that `name` has several spellings here, and which one is `used`.
+  void WarnOfTwins(std::string_view name, const std::string& used) const;
 
   std::filesystem::path root_;
+  // The names of the directory that differ only in case, by their upper-case form; read at
+  // the first use.
+  mutable std::optional<std::map<std::string, std::vector<std::string>>> twins_;
 };
 
 }  // namespace mirelund

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "common/cp437.h"
 #include "common/error_report.h"
@@ -42,6 +43,23 @@ TEST_F(DataFilesTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
   directory.Replace("PLAYER.DAT", std::vector<std::uint8_t>{'y'});
   EXPECT_TRUE(fs::exists(root_ / "player.dat"));
   EXPECT_FALSE(fs::exists(root_ / "PLAYER.DAT"));
+}
+
+TEST_F(DataFilesTest, TwoSpellingsOfANameAreNamedInAWarningOnce) {
+  Write("PLAYER.DAT", "x");
+  Write("player.dat", "y");
+  Write("Player.Dat", "z");
+  GameDirectory directory(root_);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(directory.Resolve("PLAYER.DAT"), "PLAYER.DAT");
+  EXPECT_EQ(directory.Resolve("player.DAT"), "PLAYER.DAT");
+  EXPECT_TRUE(directory.Exists("player.dat"));
+  EXPECT_EQ(directory.Resolve("NEWS.DAT"), "NEWS.DAT");
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warnings, "common_tests: warning: PLAYER.DAT, Player.Dat and player.dat differ only in case; PLAYER.DAT "
+                      "is used (in " + root_.string() + ")\n"
+                      "common_tests: warning: PLAYER.DAT, Player.Dat and player.dat differ only in case; player.dat "
+                      "is used (in " + root_.string() + ")\n");
 }
 
 TEST_F(DataFilesTest, SearchIsSortedCaseFoldedAndSkipsHiddenAndDirectories) {
@@ -156,6 +174,62 @@ TEST_F(DataFilesTest, FilesReplacedTogetherAllChangeOrNoneDoes) {
   for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "B.DAT", "DIR.DAT"}));
+}
+
+TEST_F(DataFilesTest, RunAsRootNewFilesBelongToTheDirectoryAndReplacedOnesKeepTheirOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files away";
+  constexpr uid_t kBbsUser = 4321;
+  constexpr gid_t kBbsGroup = 8765;
+  ASSERT_EQ(::chown(root_.c_str(), kBbsUser, kBbsGroup), 0);
+  Write("OLD.DAT", "old");
+  ASSERT_EQ(::chown((root_ / "OLD.DAT").c_str(), 55, 66), 0);
+  GameDirectory directory(root_);
+  const std::vector<std::uint8_t> bytes{'x'};
+  directory.Replace("NEW.DAT", bytes);
+  directory.CreateNew("CREATED.DAT", bytes);
+  directory.Replace("old.dat", bytes);
+  auto owner = [&](const char* name) {
+    struct stat info {};
+    EXPECT_EQ(::stat((root_ / name).c_str(), &info), 0) << name;
+    return std::pair(info.st_uid, info.st_gid);
+  };
+  EXPECT_EQ(owner("NEW.DAT"), std::pair(kBbsUser, kBbsGroup));
+  EXPECT_EQ(owner("CREATED.DAT"), std::pair(kBbsUser, kBbsGroup));
+  EXPECT_EQ(owner("OLD.DAT"), std::pair(uid_t{55}, gid_t{66}));
+}
+
+TEST_F(DataFilesTest, AWriteProtectedFileIsNeverReplacedNorRemoved) {
+  Write("PLAYER.DAT", "old players");
+  Write("pline.cfg", "old settings");
+  Write("FISHDAT.ABC", "fish");
+  Write("fishdat.abc", "more fish");
+  for (const char* name : {"PLAYER.DAT", "pline.cfg", "FISHDAT.ABC"}) ::chmod((root_ / name).c_str(), 0444);
+  GameDirectory directory(root_);
+  const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+  const GameDirectory::Replacement together[] = {{"TOURMENT.DAT", bytes}, {"player.dat", bytes}};
+  const std::function<void()> writes[] = {
+      [&] { directory.Replace("player.dat", bytes); },
+      [&] { directory.Replace("PLINE.CFG", bytes); },
+      [&] { directory.ReplaceTogether(together); },
+  };
+  for (const auto& write : writes) {
+    try {
+      write();
+      ADD_FAILURE() << "a write-protected file was replaced";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.Code(), EACCES);
+      EXPECT_TRUE(error.File() == "PLAYER.DAT" || error.File() == "pline.cfg") << error.File();
+    }
+  }
+  directory.RemoveEverySpelling("FISHDAT.ABC");
+  const std::string oldPlayers = "old players";
+  EXPECT_EQ(directory.ReadAll("PLAYER.DAT"), std::vector<std::uint8_t>(oldPlayers.begin(), oldPlayers.end()));
+  EXPECT_FALSE(fs::exists(root_ / "TOURMENT.DAT")) << "nothing of a refused change is written";
+  EXPECT_TRUE(fs::exists(root_ / "FISHDAT.ABC"));
+  EXPECT_FALSE(fs::exists(root_ / "fishdat.abc")) << "the spelling that may go goes";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names.size(), 3u) << "no scratch file is left";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/lake_files.h"
 
 #include "common/text_fields.h"
+#include "common/warnings.h"
 
 namespace mirelund {
 
@@ -9,6 +10,11 @@ std::vector<std::string> FindLakeMapFiles(const GameDirectory& directory, std::s
   for (std::string& name : directory.FindMatching(kLakeMapPattern)) {
     if (lakes.size() == most) break;
     if (LakeTagOf(name).empty()) continue;
+    // Sorted case-folded, two spellings of one map stand side by side.
+    if (!lakes.empty() && SameFileName(lakes.back(), name)) {
+      Warn(NameList({lakes.back(), name}) + " differ only in case; both are taken as lakes, and they share " +
+           FishFileNameFor(name));
+    }
     lakes.push_back(std::move(name));
   }
   return lakes;

@@ -175,13 +175,23 @@ void AnsiTerminal::HandleResize() {
   TerminalSize(outputFd_, columns, rows);
   renderer_.Invalidate();
   if (!BigEnough(columns, rows)) {
-    // One clear message instead of a broken picture, until the terminal is big enough.
+    // One clear message instead of a broken picture, until the terminal is big enough. Keys
+    // typed meanwhile would act on a screen nobody sees: they are dropped, those waiting too.
     tooSmall_ = true;
+    DropWaitingKeys();
     Send("\x1b[0m\x1b[2J\x1b[H" + TooSmallMessage(columns, rows) + "\r\nPlease enlarge it.");
     return;
   }
+  // Keys still unread were typed while the terminal was too small (the program may have been
+  // busy, not waiting for a key): they go before the picture comes back.
+  if (tooSmall_) DropWaitingKeys();
   tooSmall_ = false;
   Repaint();
+}
+
+void AnsiTerminal::DropWaitingKeys() {
+  ::tcflush(inputFd_, TCIFLUSH);
+  decoder_.Discard();
 }
 
 void AnsiTerminal::Repaint() {
@@ -205,19 +215,34 @@ bool AnsiTerminal::Receive(int timeoutMs) {
   return true;
 }
 
+void AnsiTerminal::DropKeysWhileTooSmall(int timeoutMs) {
+  // A key read before the resize that ends this state was noticed is dropped too: the picture
+  // it would act on is not on the screen yet.
+  Receive(timeoutMs);
+  decoder_.Discard();
+}
+
 std::uint8_t AnsiTerminal::ReadKey() {
-  while (!decoder_.HasKey()) {
+  for (;;) {
     if (gResized != 0 && started_) HandleResize();
-    if (decoder_.Pending()) {
+    if (tooSmall_) {
+      DropKeysWhileTooSmall(-1);
+    } else if (decoder_.HasKey()) {
+      return decoder_.NextKey();
+    } else if (decoder_.Pending()) {
       if (!Receive(static_cast<int>(kEscapeTimeout.count())) && gResized == 0) decoder_.TimedOut();
     } else {
       Receive(-1);
     }
   }
-  return decoder_.NextKey();
 }
 
 bool AnsiTerminal::KeyWaiting() {
+  if (gResized != 0 && started_) HandleResize();
+  if (tooSmall_) {
+    DropKeysWhileTooSmall(0);
+    return false;
+  }
   while (!decoder_.HasKey() && Receive(0)) {
   }
   if (!decoder_.HasKey() && decoder_.Pending()) {

@@ -1,5 +1,6 @@
 // The real terminal behind the console: raw keyboard input through termios, the screen
-// drawn with ANSI sequences, only the cells that changed sent before each wait. The
+// drawn with ANSI sequences, only the cells that changed sent before each wait. While the
+// terminal is smaller than the screen, keys are dropped, so none acts unseen. The
 // terminal is given back as it was found on every way out: the normal end, the error
 // report, SIGTERM, SIGHUP, SIGINT, SIGQUIT, an abort, and a terminal that went away.
 #pragma once
@@ -55,6 +56,10 @@ class AnsiTerminal : public ConsoleBackend {
   // ever) for the first byte. False when nothing came in time.
   bool Receive(int timeoutMs);
   void HandleResize();
+  // While the terminal is too small: waits up to `timeoutMs` for input and drops it.
+  void DropKeysWhileTooSmall(int timeoutMs);
+  // Drops the keys received and not yet read, and those decoded and not yet taken.
+  void DropWaitingKeys();
   void Repaint();
   [[noreturn]] void TerminalLost();
 

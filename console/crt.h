@@ -23,6 +23,7 @@ constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 
                        kPageDown = 81, kInsert = 82, kDelete = 83;
 }  // namespace scan
 
+constexpr std::uint8_t kKeyCtrlC = 3;
 constexpr std::uint8_t kKeyBackspace = 8;
 constexpr std::uint8_t kKeyEnter = 13;
 constexpr std::uint8_t kKeyEscape = 27;

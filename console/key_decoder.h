@@ -33,6 +33,14 @@ class KeyDecoder {
   bool HasKey() const { return !keys_.empty(); }
   std::uint8_t NextKey();
 
+  // Forgets every key not yet taken and any sequence begun.
+  void Discard() {
+    keys_.clear();
+    state_ = State::Ground;
+    parameters_.clear();
+    utf8Remaining_ = 0;
+  }
+
  private:
   enum class State { Ground, Escape, Csi, CsiDiscard, LinuxFunction, Ss3, Utf8 };
 

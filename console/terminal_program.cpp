@@ -1,53 +1,63 @@
 #include "console/terminal_program.h"
 
+#include <algorithm>
 #include <iostream>
-#include <string>
 
+#include "common/command_line.h"
 #include "common/error_report.h"
+#include "common/warnings.h"
 #include "console/ansi_terminal.h"
 
 namespace mirelund {
 
-std::optional<TerminalEncoding> ParseTerminalOptions(std::span<char*> arguments) {
-  TerminalEncoding encoding = TerminalEncoding::Utf8;
-  for (const char* argument : arguments) {
-    if (std::string_view(argument) == "--cp437") {
-      encoding = TerminalEncoding::Cp437;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return encoding;
+namespace {
+
+constexpr std::string_view kRawOption = "--cp437";
+
+}  // namespace
+
+std::string TerminalUsage(const TerminalProgram& program) {
+  const std::string name(program.name);
+  return "Usage: " + name + " [--cp437]\n" +
+         "       " + name + " --help | --version\n\n" + std::string(program.purpose) +
+         "It needs a terminal of at least 80 x 25 characters.\n\n"
+         "  --cp437    send the screen as raw code page 437 bytes (for an ANSI-BBS client)\n"
+         "             instead of UTF-8\n"
+         "  --help     show this text and end\n"
+         "  --version  show the version and end\n";
 }
 
-void WriteTerminalUsage(std::ostream& out, std::string_view programName) {
-  out << "Usage: " << programName << " [--cp437]\n"
-      << "  --cp437  send the screen as raw code page 437 bytes (for an ANSI-BBS client)\n"
-      << "           instead of UTF-8\n";
-}
-
-int RunOnTerminal(std::string_view programName, int argc, char** argv, const std::function<int(Crt&)>& body) {
-  const auto encoding = ParseTerminalOptions(std::span<char*>(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
-  if (!encoding) {
-    WriteTerminalUsage(std::cerr, programName);
-    return 2;
+int RunOnTerminal(const TerminalProgram& program, int argc, char** argv, const std::function<int(Crt&)>& body) {
+  const auto arguments = ArgumentsOf(argc, argv);
+  if (const auto code = AnswerCommandLine(arguments, program.name, TerminalUsage(program),
+                                          [](std::string_view option) { return option == kRawOption; },
+                                          std::cout, std::cerr)) {
+    return *code;
   }
-  AnsiTerminal terminal(*encoding);
+  const bool raw = std::any_of(arguments.begin(), arguments.end(),
+                               [](const char* argument) { return argument == kRawOption; });
+  AnsiTerminal terminal(raw ? TerminalEncoding::Cp437 : TerminalEncoding::Utf8);
   try {
     terminal.Start();
   } catch (const TerminalUnavailable& problem) {
-    std::cerr << programName << ": " << problem.what() << '\n';
+    std::cerr << program.name << ": " << problem.what() << '\n';
     return 1;
   }
+  // Warnings wait for the terminal to be given back: written now, they would land in the picture.
+  HoldWarnings();
+  auto giveBack = [&] {
+    terminal.Restore();
+    ReleaseWarnings();
+  };
   Crt crt(terminal);
   return RunWithErrorReport(
       [&] {
         const int code = body(crt);
         crt.Flush();
-        terminal.Restore();
+        giveBack();
         return code;
       },
-      [&] { terminal.Restore(); });
+      giveBack);
 }
 
 }  // namespace mirelund

@@ -6,11 +6,11 @@
 
 #include "common/record_fish.h"
 #include "common/tournament.h"
+#include "common/version.h"
 #include "creelog/bulletin_text.h"
 #include "creelog/bulletins.h"
 #include "creelog/command_line.h"
 #include "creelog/console_colours.h"
-#include "creelog/version.h"
 
 namespace mirelund {
 
@@ -32,7 +32,7 @@ std::string Printable(std::string_view text) {
 
 void WriteTitle(LineConsole& console) {
   console.WriteLine(Spaces(10) + "Creelog High Score Bulletin for Mirelund");
-  console.WriteLine(Spaces(10) + "creelog version " + kCreelogVersion + ", high score bulletins for Linux BBS hosts");
+  console.WriteLine(Spaces(10) + "creelog version " + std::string(kVersion) + ", high score bulletins for Linux BBS hosts");
 }
 
 void WriteClosingLine(LineConsole& console) {

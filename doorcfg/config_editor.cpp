@@ -1,5 +1,6 @@
 #include "doorcfg/config_editor.h"
 
+#include <optional>
 #include <string>
 
 namespace mirelund {
@@ -11,17 +12,18 @@ constexpr int kPromptRow = 19;
 constexpr int kEntryRow = 20;
 constexpr int kLastPromptRow = 24;
 constexpr std::uint8_t kLightShade = 176;
+constexpr int kLightRed = 12;
 
 std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
 
 bool IsMenuKey(std::uint8_t key) { return key == '1' || key == '2' || key == '3' || key == '4' || key == 'Q'; }
 
-// Reads keys until one is a menu key. The two bytes of an extended key count one by one,
-// so PgDn (0, then 81, the code of "Q") quits too.
-std::uint8_t ReadMenuKey(Crt& crt) {
+// Reads keys until one is a menu key (or, once a save has failed, Ctrl-C). The two bytes of
+// an extended key count one by one, so PgDn (0, then 81, the code of "Q") quits too.
+std::uint8_t ReadMenuKey(Crt& crt, bool saveFailed) {
   for (;;) {
     const std::uint8_t key = UpperCase(crt.ReadKey());
-    if (IsMenuKey(key)) return key;
+    if (IsMenuKey(key) || (saveFailed && key == kKeyCtrlC)) return key;
   }
 }
 
@@ -81,15 +83,30 @@ void EnterMaxMinutes(Crt& crt, DoorConfig& config) {
   if (config.MaxMinutes.size() < 2) config.MaxMinutes = kept;
 }
 
+void ShowSaveFailure(Crt& crt, const IoError& error) {
+  crt.GotoXY(1, kPromptRow);
+  const std::uint8_t attribute = crt.TextAttribute();
+  crt.TextColor(kLightRed);
+  crt.WriteLine("Runtime error " + std::to_string(error.Code()));
+  crt.WriteLine(error.File() + ": " + error.Reason());
+  crt.SetTextAttribute(attribute);
+  crt.WriteLine();
+  crt.WriteLine(std::string(kConfigFileName) + " was not saved; your changes are kept. Fix the cause and press Q");
+  crt.Write("to save again, or press Ctrl-C to leave without saving.");
+}
+
 int RunDoorConfig(Crt& crt, const GameDirectory& directory) {
   DoorConfig config = ReadConfigFile(directory);
   crt.ClrScr();
   crt.GotoXY(18, 2);
   crt.WriteLine("Portline - Door Driver Configure Program v1.0");
-  std::uint8_t key = 0;
-  do {
+  std::optional<IoError> failedSave;
+  for (;;) {
     ShowConfigMenu(crt, config);
-    key = ReadMenuKey(crt);
+    const std::uint8_t key = ReadMenuKey(crt, failedSave.has_value());
+    // Leaving after a failed save ends the program as the failed save would have.
+    if (key == kKeyCtrlC) throw *failedSave;
+    ClearPromptRows(crt);
     crt.GotoXY(1, kPromptRow);
     switch (key) {
       case '1': EnterBbsName(crt, config); break;
@@ -99,8 +116,16 @@ int RunDoorConfig(Crt& crt, const GameDirectory& directory) {
       default: break;
     }
     ClearPromptRows(crt);
-  } while (key != 'Q');
-  WriteConfigFile(directory, config);
+    if (key != 'Q') continue;
+    try {
+      WriteConfigFile(directory, config);
+      break;
+    } catch (const IoError& error) {
+      // The settings stay in memory: the sysop may fix the cause and save again.
+      failedSave = error;
+      ShowSaveFailure(crt, error);
+    }
+  }
   crt.Flush();
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "doorcfg/config_editor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,6 +137,30 @@ TEST_F(ConfigEditorTest, PromptRowsAreBlankAgainAfterEveryOption) {
     for (int row = 19; row <= 25; ++row) EXPECT_EQ(Row(row), "") << "after " << option << ", row " << row;
     crt.ClrScr();
   }
+}
+
+TEST_F(ConfigEditorTest, AFailedSaveIsShownAndKeepsEveryChange) {
+  WriteFile("Old BBS\r\nN\r\nN\r\n60\r\n");
+  ::chmod((path_ / "PLINE.CFG").c_str(), 0444);
+  backend.TypeKeys("2" "4" "90\r" "Q" "x");
+  EXPECT_THROW(RunDoorConfig(crt, GameDirectory(path_)), NoMoreKeys);
+  EXPECT_EQ(Row(19), "Runtime error 13");
+  EXPECT_EQ(Row(20), "PLINE.CFG: cannot open for writing: Permission denied");
+  EXPECT_EQ(Row(22), "PLINE.CFG was not saved; your changes are kept. Fix the cause and press Q");
+  EXPECT_EQ(Row(7), "  (2) Using Multi Nodes             : Yes");
+  EXPECT_EQ(Row(10), "  (4) Maximum Time Allowed In Door  : 90 minutes");
+  EXPECT_EQ(ReadConfigFile(GameDirectory(path_)).MultiNode, "N") << "the file is untouched";
+
+  // Ctrl-C is an ordinary key until a save has failed; then it leaves with the save's error.
+  backend.TypeKeys("\x03" "Q" "\x03");
+  try {
+    RunDoorConfig(crt, GameDirectory(path_));
+    ADD_FAILURE() << "Ctrl-C after a failed save ends the program";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), EACCES);
+    EXPECT_EQ(error.File(), "PLINE.CFG");
+  }
+  EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include "doorcfg/config_editor.h"
 
 int main(int argc, char** argv) {
-  return mirelund::RunOnTerminal("doorcfg", argc, argv, [](mirelund::Crt& crt) {
+  constexpr mirelund::TerminalProgram kProgram{
+      "doorcfg",
+      "Edits PLINE.CFG, the configuration of the door driver, in the current directory:\n"
+      "the BBS name, multi-node use, local screen blanking and the longest time in the door.\n"};
+  return mirelund::RunOnTerminal(kProgram, argc, argv, [](mirelund::Crt& crt) {
     return mirelund::RunDoorConfig(crt, mirelund::GameDirectory("."));
   });
 }

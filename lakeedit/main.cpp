@@ -5,7 +5,11 @@
 #include "lakeedit/lake_editor.h"
 
 int main(int argc, char** argv) {
-  return mirelund::RunOnTerminal("lakeedit", argc, argv, [](mirelund::Crt& crt) {
+  constexpr mirelund::TerminalProgram kProgram{
+      "lakeedit",
+      "Edits the lake maps (LAKEMAP.*) of the game in the current directory: depth, bottom,\n"
+      "cover, the lake's name and type and the boat's start, cell by cell.\n"};
+  return mirelund::RunOnTerminal(kProgram, argc, argv, [](mirelund::Crt& crt) {
     const mirelund::GameDirectory directory(".");
     return mirelund::LakeEditor(crt, directory).Run();
   });

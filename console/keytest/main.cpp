@@ -2,4 +2,10 @@
 #include "console/key_echo.h"
 #include "console/terminal_program.h"
 
-int main(int argc, char** argv) { return mirelund::RunOnTerminal("keytest", argc, argv, mirelund::RunKeyEcho); }
+int main(int argc, char** argv) {
+  constexpr mirelund::TerminalProgram kProgram{
+      "keytest",
+      "Shows, for every key pressed, the PC key code the full-screen programs receive;\n"
+      "q ends it.\n"};
+  return mirelund::RunOnTerminal(kProgram, argc, argv, mirelund::RunKeyEcho);
+}

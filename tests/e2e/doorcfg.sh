@@ -159,15 +159,18 @@ check "the example game's file loads" row_is 5 "  (1) BBS Name : Mirelund Lakesi
 send_keys Q
 check "  ... and ends cleanly" ended_cleanly
 
-# --- A file that cannot be written: the error report after the terminal is given back.
+# --- Two spellings of the file: the warning waits until the terminal is given back.
 game=$(new_game_dir)
 cleanup_dirs+=("$game")
-mkdir "$game/PLINE.CFG"
+printf 'Upper Case BBS\r\n' >"$game/PLINE.CFG"
+printf 'lower case BBS\r\n' >"$game/pline.cfg"
 rm -f "$state/before" "$state/status" "$state/after"
 start_in_tmux "$game" "sh '$state/run.sh'"
-wait_for_text "(Q)uit and save" >/dev/null
+check "two spellings of PLINE.CFG: the exact one is used" row_is 5 "  (1) BBS Name : Upper Case BBS"
+check "  ... no warning is written into the picture" bash -c '! grep -q warning <<<"$1"' _ "$(screen_text)"
 send_keys Q
-check "an unwritable PLINE.CFG ends with the error report" wait_for_text "Runtime error 21"
-check "  ... its number as the exit code, the terminal as it was" ended_cleanly 21
+check "  ... Q ends cleanly" ended_cleanly
+check "  ... and the warning follows the picture" \
+  wait_for_text "doorcfg: warning: PLINE.CFG and pline.cfg differ only in case"
 
 finish

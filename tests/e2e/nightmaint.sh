@@ -69,6 +69,17 @@ check "short fish file gets the error report" grep -q "^Runtime error 100$" <<<"
 check "the error report names the file" grep -q "FISHDAT.$tag" <<<"$output"
 check "the short file is left as it was" test "$(stat -c %s "$fish")" -eq 8999
 
+# --- two spellings of the player file: a warning names both and the one used; the run goes on
+dir=$(new_game_dir)
+cp "$SOURCE_DIR/examples/game/LAKEMAP.MUD" "$SOURCE_DIR/examples/game/PLAYER.DAT" "$dir/"
+printf 'other' >"$dir/player.dat"
+status=0
+(cd "$dir" && "$nightmaint" >/dev/null 2>"$dir.err") || status=$?
+check "two spellings: the run goes on" test "$status" -eq 0 -a -e "$dir/FISHDAT.MUD"
+check "two spellings: one warning on standard error names both and the one used" \
+  test "$(cat "$dir.err")" = "nightmaint: warning: PLAYER.DAT and player.dat differ only in case; PLAYER.DAT is used"
+check "two spellings: the other file is left alone" test "$(cat "$dir/player.dat")" = other
+
 # --- 25 lakes: the first 20 in name order are maintained, the rest untouched
 dir=$(new_game_dir)
 for i in $(seq -w 0 24); do cp "$SOURCE_DIR/examples/game/LAKEMAP.MUD" "$dir/LAKEMAP.L$i"; done

@@ -1,0 +1,18 @@
+// Warnings to the sysop on standard error, for things a run goes on despite: each is given
+// once per run. A full-screen program holds them while it has the terminal, so that none is
+// written into its picture, and gives them when the terminal is back.
+#pragma once
+
+#include <string>
+
+namespace mirelund {
+
+// "program: warning: text" on standard error, unless the same text was given before.
+void Warn(const std::string& text);
+
+// From now on warnings wait until ReleaseWarnings.
+void HoldWarnings();
+// Writes the warnings held so far, and writes later ones at once again.
+void ReleaseWarnings();
+
+}  // namespace mirelund

@@ -28,15 +28,6 @@ ended_cleanly() {  # the program ended with code $1 (0 by default) and the termi
   wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = "${1:-0}" ] && cmp -s "$state/before" "$state/after"
 }
 
-# row_is N TEXT: row N shows TEXT (trailing blanks aside) within a few seconds.
-row_is() {
-  for _ in $(seq 60); do
-    [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ] && return 0
-    sleep 0.05
-  done
-  echo "  row $1 is: '$(screen_row "$1")'" >&2
-  false
-}
 rows_19_to_24_blank() {
   for _ in $(seq 60); do
     [ -z "$(screen_text | sed -n '19,24p' | tr -d ' \n')" ] && return 0

@@ -26,14 +26,6 @@ RUN
 ended_with() {  # the program ended with code $1 and the terminal is as it was
   wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = "$1" ] && cmp -s "$state/before" "$state/after"
 }
-row_is() {  # row_is N TEXT: row N shows TEXT (trailing blanks aside) within a few seconds
-  for _ in $(seq 60); do
-    [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ] && return 0
-    sleep 0.05
-  done
-  echo "  row $1 is: '$(screen_row "$1")'" >&2
-  false
-}
 still_running() { sleep 0.3; [ ! -e "$state/status" ]; }
 value_lines() { grep -v '^;' "$1/PLINE.CFG" | tr -d '\r' | head -n 4 | paste -sd '|'; }
 make_changes() {  # the BBS name, multi-node on, 90 minutes

@@ -59,14 +59,6 @@ eventually() {
   false
 }
 text_gone() { ! screen_text | grep -qF -- "$1"; }
-row_is() {
-  for _ in $(seq 60); do
-    [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ] && return 0
-    sleep 0.05
-  done
-  echo "  row $1 is: '$(screen_row "$1")'" >&2
-  false
-}
 # word FILE ROW COLUMN: the cell word of the lake map in hexadecimal (FFFF, A000, ...).
 word() {
   python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); k=(int(sys.argv[2])-1)*40+int(sys.argv[3]); print("%04X" % (d[28+2*k] | d[29+2*k] << 8))' "$@"

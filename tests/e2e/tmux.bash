@@ -42,6 +42,16 @@ wait_for_text() {
   return 1
 }
 
+# row_is N TEXT: row N shows TEXT (trailing blanks aside) within a few seconds.
+row_is() {
+  for _ in $(seq 60); do
+    [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ] && return 0
+    sleep 0.05
+  done
+  echo "  row $1 is: '$(screen_row "$1")'" >&2
+  false
+}
+
 # wait_for_file PATH [SECONDS]: true once the file exists.
 wait_for_file() {
   local path=$1 tries=$((${2:-5} * 20))

@@ -200,20 +200,18 @@ int GameDirectory::OpenForReading(std::string_view name, std::string& resolved) 
   return fd;
 }
 
-std::optional<std::vector<std::uint8_t>> GameDirectory::Read(std::string_view name, std::size_t maxBytes,
-                                                             int* openError, std::string* resolvedName) const {
-  std::string resolved;
-  Descriptor fd(OpenForReading(name, resolved));
-  if (resolvedName) *resolvedName = resolved;
+FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes) const {
+  FileRead result;
+  Descriptor fd(OpenForReading(name, result.name));
   if (fd.Get() < 0) {
-    if (openError) *openError = errno;
-    return std::nullopt;
+    result.openError = errno;
+    return result;
   }
   // Only regular files are read.
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (openError) *openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    return std::nullopt;
+    result.openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return result;
   }
   // One byte more than the size tells a file that grew meanwhile from one read whole.
   const std::size_t want = std::min(maxBytes, static_cast<std::size_t>(info.st_size) + 1);
@@ -230,31 +228,19 @@ std::optional<std::vector<std::uint8_t>> GameDirectory::Read(std::string_view na
     const ssize_t n = ::read(fd.Get(), bytes.data() + have, bytes.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw IoError::FromErrno(errno, resolved, "cannot read");
+      throw IoError::FromErrno(errno, result.name, "cannot read");
     }
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
   }
   bytes.resize(have);
-  return bytes;
+  result.bytes = std::move(bytes);
+  return result;
 }
 
-std::optional<std::vector<std::uint8_t>> GameDirectory::TryReadPrefix(std::string_view name,
-                                                                      std::size_t maxBytes,
-                                                                      int* openError) const {
-  return Read(name, maxBytes, openError, nullptr);
-}
-
-std::vector<std::uint8_t> GameDirectory::ReadAll(std::string_view name, std::size_t maxBytes) const {
-  int openError = 0;
-  std::string resolved;
-  auto bytes = Read(name, maxBytes, &openError, &resolved);
-  if (!bytes) throw IoError::FromErrno(openError, resolved, "cannot open");
+std::vector<std::uint8_t> FileRead::BytesOrThrow() && {
+  if (!bytes) throw IoError::FromErrno(openError, name, "cannot open");
   return std::move(*bytes);
-}
-
-std::vector<std::uint8_t> GameDirectory::ReadAll(std::string_view name) const {
-  return ReadAll(name, std::numeric_limits<std::size_t>::max() / 2);
 }
 
 IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, std::size_t need) {

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -31,6 +33,22 @@ std::string NameList(const std::vector<std::string>& names);
 // the name or extension part, '*' any run; the name and extension are matched separately.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
+// What a read found: the file's spelling in the directory and its first bytes, or why it
+// could not be opened.
+struct FileRead {
+  std::string name;  // the directory's spelling; the name as asked when there is none
+  std::optional<std::vector<std::uint8_t>> bytes;  // nothing when the file could not be opened
+  int openError = 0;  // the system's error number of a failed open
+
+  // No such file: the one failure a data file's reader may take for "start anew".
+  bool Missing() const { return !bytes && openError == ENOENT; }
+  // The bytes, or the IoError of the failed open.
+  std::vector<std::uint8_t> BytesOrThrow() &&;
+};
+
+// A read of the whole file, however long.
+constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max() / 2;
+
 class GameDirectory {
  public:
   explicit GameDirectory(std::filesystem::path root = ".") : root_(std::move(root)) {}
@@ -47,24 +65,20 @@ class GameDirectory {
   // Regular files (not hidden) whose names match a DOS wildcard, sorted by case-folded name.
   std::vector<std::string> FindMatching(std::string_view pattern) const;
 
-  // Reads at most `maxBytes` from the start of the file. Nothing when the file cannot be
-  // opened for reading (then `openError` receives errno); a failing read throws IoError.
-  std::optional<std::vector<std::uint8_t>> TryReadPrefix(std::string_view name, std::size_t maxBytes,
-                                                         int* openError = nullptr) const;
+  // Reads at most `maxBytes` from the start of the file, resolving its name and opening it
+  // once. A file that cannot be opened is no error here: the result says why. A failing
+  // read throws IoError.
+  FileRead Read(std::string_view name, std::size_t maxBytes = kWholeFile) const;
 
   // Reads the whole file; IoError when it cannot be opened or read.
-  std::vector<std::uint8_t> ReadAll(std::string_view name) const;
-
-  // Reads at most `maxBytes` from the start of the file, opening it once. Nothing when it
-  // cannot be opened for reading (then `openError` receives errno); `resolvedName` receives
-  // the spelling it has in the directory (or the name as given when there is none).
-  std::optional<std::vector<std::uint8_t>> Read(std::string_view name, std::size_t maxBytes, int* openError,
-                                                std::string* resolvedName) const;
+  std::vector<std::uint8_t> ReadAll(std::string_view name) const { return Read(name).BytesOrThrow(); }
 
   // Reads the first N bytes of the file as one record; a shorter file is error 100.
   template <std::size_t N>
   std::array<std::uint8_t, N> ReadRecord(std::string_view name) const {
-    return ToRecord<N>(ReadAll(name, N), Resolve(name));
+    FileRead read = Read(name, N);
+    const std::string spelling = read.name;
+    return ToRecord<N>(std::move(read).BytesOrThrow(), spelling);
   }
   template <std::size_t N>
   static std::array<std::uint8_t, N> ToRecord(const std::vector<std::uint8_t>& bytes,
@@ -122,7 +136,6 @@ class GameDirectory {
   std::filesystem::path PathOf(std::string_view name) const { return root_ / std::string(Resolve(name)); }
 
  private:
-  std::vector<std::uint8_t> ReadAll(std::string_view name, std::size_t maxBytes) const;
 
   // Writes `data` to a new scratch file beside `resolved` with the permission bits (and, for
   // root, the owner) of the file it replaces, `old`; its path.

@@ -99,16 +99,21 @@ TEST_F(DataFilesTest, ShortRecordIsError100AndMissingFileCarriesErrno) {
   } catch (const IoError& error) {
     EXPECT_EQ(error.Code(), ENOENT);
   }
-  int openError = 0;
-  EXPECT_FALSE(directory.TryReadPrefix("NONE.DAT", 10, &openError));
-  EXPECT_EQ(openError, ENOENT);
+  const FileRead none = directory.Read("NONE.DAT", 10);
+  EXPECT_FALSE(none.bytes);
+  EXPECT_TRUE(none.Missing());
+  EXPECT_EQ(none.openError, ENOENT);
+  const FileRead found = directory.Read("tourment.dat");
+  EXPECT_EQ(found.name, "TOURMENT.DAT") << "the spelling the directory holds";
+  EXPECT_EQ(found.bytes->size(), 179u);
 }
 
 TEST_F(DataFilesTest, AFifoUnderADataFileNameIsNotOpenedAndNeverBlocks) {
   ASSERT_EQ(::mkfifo((root_ / "PLAYER.DAT").c_str(), 0644), 0);
-  int openError = 0;
-  EXPECT_FALSE(GameDirectory(root_).TryReadPrefix("player.dat", 78, &openError));
-  EXPECT_EQ(openError, EINVAL);
+  const FileRead read = GameDirectory(root_).Read("player.dat", 78);
+  EXPECT_FALSE(read.bytes);
+  EXPECT_FALSE(read.Missing()) << "a FIFO is there, but not a file to read";
+  EXPECT_EQ(read.openError, EINVAL);
 }
 
 TEST(ErrorReport, ReportsNumberFileAndReasonAndExitsWithTheNumber) {

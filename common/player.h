@@ -14,6 +14,7 @@
 
 namespace mirelund {
 
+constexpr std::string_view kPlayerFileName = "PLAYER.DAT";
 constexpr std::size_t kPlayerRecordSize = 78;
 constexpr std::size_t kPlayerDoorDataSize = 30;  // bytes 38..67, the game door's own
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/pascal_text.h"
 #include "common/species.h"
@@ -17,6 +18,8 @@ constexpr std::size_t kRecordFishEntrySize = 54;
 constexpr int kRecordFishEntriesPerSpecies = 15;
 constexpr std::size_t kRecordFishBlockSize = kRecordFishEntrySize * kRecordFishEntriesPerSpecies;
 constexpr std::size_t kRecordFishTableSize = kRecordFishBlockSize * kSpeciesCount;
+// The record fish file: the game door has always written it in lower case.
+constexpr std::string_view kRecordFishFileName = "score.dat";
 static_assert(kRecordFishEntrySize == 54);
 static_assert(kRecordFishBlockSize == 810);
 static_assert(kRecordFishTableSize == 12960);

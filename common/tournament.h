@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/pascal_text.h"
 
@@ -15,6 +16,11 @@ constexpr std::size_t kTournamentEntrySize = 30;
 constexpr std::size_t kTournamentPlaces = 3;
 constexpr std::size_t kTournamentEntries = 2 * kTournamentPlaces;
 constexpr std::size_t kTournamentFileSize = kTournamentEntrySize * kTournamentEntries;
+// The tournament file's name. The bulletin generator has always opened it as "tourment.dat";
+// names match without regard to case, so both find the same file. (The game's own spelling of
+// "tournament" is kept on purpose: the door reads this name.)
+constexpr std::string_view kTournamentFileName = "TOURMENT.DAT";
+constexpr std::string_view kBulletinTournamentFileName = "tourment.dat";
 static_assert(kTournamentEntrySize == 30);
 static_assert(kTournamentFileSize == 180);
 

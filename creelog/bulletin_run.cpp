@@ -93,9 +93,9 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
 
   // Both data files are read whole before any bulletin is touched.
   const TournamentTable tournament =
-      TournamentTable::Decode(directory.ReadRecord<kTournamentFileSize>("tourment.dat"));
+      TournamentTable::Decode(directory.ReadRecord<kTournamentFileSize>(kBulletinTournamentFileName));
   const RecordFishTable recordFish =
-      RecordFishTable::Decode(directory.ReadRecord<kRecordFishTableSize>("score.dat"));
+      RecordFishTable::Decode(directory.ReadRecord<kRecordFishTableSize>(kRecordFishFileName));
 
   WriteBulletin(directory, names.plain, PlainBulletin(tournament, recordFish));
   console.WriteLine();

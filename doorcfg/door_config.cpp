@@ -56,7 +56,7 @@ DoorConfig ParseConfigText(std::string_view text) {
 }
 
 DoorConfig ReadConfigFile(const GameDirectory& directory) {
-  const auto bytes = directory.TryReadPrefix(kConfigFileName, kLongestConfigFile);
+  const auto bytes = directory.Read(kConfigFileName, kLongestConfigFile).bytes;
   if (!bytes) return DoorConfig{};
   return ParseConfigText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }

@@ -45,10 +45,10 @@ std::string LakeTagFromTyping(std::string_view typed) {
 
 void LakeEditor::ReadLakeHeader(const std::string& fileName, LakeListEntry& entry) const {
   entry.fileName = fileName;
-  int openError = 0;
-  const auto bytes = directory_.TryReadPrefix(fileName, kLakeMapRecordSize, &openError);
+  const FileRead read = directory_.Read(fileName, kLakeMapRecordSize);
+  const auto& bytes = read.bytes;
   if (!bytes) {
-    entry.problem = IoError::FromErrno(openError, fileName, "cannot open").Reason();
+    entry.problem = IoError::FromErrno(read.openError, fileName, "cannot open").Reason();
     return;
   }
   if (bytes->size() < kLakeMapRecordSize) {

@@ -32,8 +32,7 @@ void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const Fi
 
 LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population) {
   LineConsole& console = run.console;
-  int openError = 0;
-  const auto mapBytes = run.directory.TryReadPrefix(lakeMapFileName, kLakeMapRecordSize, &openError);
+  const std::optional<std::vector<std::uint8_t>> mapBytes = run.directory.Read(lakeMapFileName, kLakeMapRecordSize).bytes;
   if (!mapBytes) {
     console.WriteLine("Error in opening " + lakeMapFileName);
     return LakeOutcome::CannotOpen;
@@ -54,14 +53,14 @@ LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName
 
   const std::string fishFileName = FishFileNameFor(lakeMapFileName);
   PopulationCheck check(population, lake, run.random);
-  std::string fishFileSpelling;
-  const auto fishBytes = run.directory.Read(fishFileName, kFishPopulationSize, nullptr, &fishFileSpelling);
+  const FileRead fishFile = run.directory.Read(fishFileName, kFishPopulationSize);
+  const auto& fishBytes = fishFile.bytes;
   if (!fishBytes) {
     console.WriteStatus("    Restocking");
     population = FishPopulation{};
   } else {
     population = FishPopulation::Decode(
-        GameDirectory::ToRecord<kFishPopulationSize>(*fishBytes, fishFileSpelling));
+        GameDirectory::ToRecord<kFishPopulationSize>(*fishBytes, fishFile.name));
     const int gone = check.KeepSurvivors();
     console.WriteStatus("    " + std::to_string(gone));
   }

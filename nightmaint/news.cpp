@@ -114,8 +114,8 @@ void UpdateNews(MaintenanceRun& run) {
   run.console.WriteLine("Updateing Fishing Herald");
   std::vector<std::uint8_t> news;
   // Only a missing file starts a new paper; one that exists but cannot be read is an error.
-  if (run.directory.Exists(kNewsFileName)) {
-    news = run.directory.ReadAll(run.directory.Resolve(kNewsFileName));
+  if (FileRead read = run.directory.Read(kNewsFileName); !read.Missing()) {
+    news = std::move(read).BytesOrThrow();
     if (CountIssues(news) > kMostIssues) news = DropOldestIssue(news);
   } else {
     Append(news, kNewsTitle);

@@ -5,9 +5,10 @@ namespace mirelund {
 std::optional<PlayerFileBytes> ReadPlayerFile(const GameDirectory& directory) {
   // A file that exists but will not open is an error, never a reason to start a new one:
   // starting anew would throw every player away.
-  const auto name = directory.FindExisting(kPlayerFileName);
-  if (!name) return std::nullopt;
-  return PlayerFileBytes(directory.ReadAll(*name), *name);
+  FileRead read = directory.Read(kPlayerFileName);
+  if (read.Missing()) return std::nullopt;
+  const std::string spelling = read.name;
+  return PlayerFileBytes(std::move(read).BytesOrThrow(), spelling);
 }
 
 void ReplacePlayerFile(const GameDirectory& directory, const PlayerFileBytes& players) {

@@ -9,8 +9,6 @@
 
 namespace mirelund {
 
-constexpr std::string_view kPlayerFileName = "PLAYER.DAT";
-
 // The whole of PLAYER.DAT, the header first. Nothing when the file does not exist; a file
 // that exists but cannot be read, is empty or ends in a partial record is an IoError.
 std::optional<PlayerFileBytes> ReadPlayerFile(const GameDirectory& directory);

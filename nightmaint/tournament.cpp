@@ -10,17 +10,17 @@ namespace mirelund {
 
 namespace {
 
-constexpr std::string_view kTournamentFileName = "TOURMENT.DAT";
 constexpr std::uint16_t kRolloverDone = 255;
 
 bool IsWeekend(const GameDate& date) { return date.dayOfWeek == 0 || date.dayOfWeek == 6; }
 
 // The standings as they are now; both weeks empty when there is no tournament file yet.
 TournamentTable ReadTournament(const GameDirectory& directory) {
-  if (!directory.Exists(kTournamentFileName)) return TournamentTable::AllEmpty();
-  const std::string name = directory.Resolve(kTournamentFileName);
   // Only the block itself is read; bytes beyond it are gone once the file is rewritten.
-  return TournamentTable::Decode(directory.ReadRecord<kTournamentFileSize>(name));
+  FileRead read = directory.Read(kTournamentFileName, kTournamentFileSize);
+  if (read.Missing()) return TournamentTable::AllEmpty();
+  const std::string spelling = read.name;
+  return TournamentTable::Decode(GameDirectory::ToRecord<kTournamentFileSize>(std::move(read).BytesOrThrow(), spelling));
 }
 
 void MoveStandingsToLastWeek(TournamentTable& table) {

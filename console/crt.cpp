@@ -4,8 +4,33 @@
 
 namespace mirelund {
 
+bool Crt::IsScreenRectangle(int left, int top, int right, int bottom) {
+  return left >= 1 && top >= 1 && right <= kScreenColumns && bottom <= kScreenRows && left <= right && top <= bottom;
+}
+
+bool Crt::ShrinkWindow() {
+  if (window_.Width() < 3 || window_.Height() < 3) return false;
+  ++window_.left;
+  ++window_.top;
+  --window_.right;
+  --window_.bottom;
+  return true;
+}
+
+bool Crt::GrowWindow() {
+  if (window_.left == 0 || window_.top == 0 || window_.right + 1 >= kScreenColumns ||
+      window_.bottom + 1 >= kScreenRows) {
+    return false;
+  }
+  --window_.left;
+  --window_.top;
+  ++window_.right;
+  ++window_.bottom;
+  return true;
+}
+
 void Crt::Window(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
+  if (!IsScreenRectangle(left, top, right, bottom)) return;
   window_ = TextWindow{static_cast<std::uint8_t>(left - 1), static_cast<std::uint8_t>(top - 1),
                        static_cast<std::uint8_t>(right - 1), static_cast<std::uint8_t>(bottom - 1)};
   cursorColumn_ = window_.left;

@@ -61,9 +61,14 @@ class Crt {
   // --- The window. Positions are 1-based screen columns and rows; an impossible
   // rectangle leaves the window as it was. The cursor goes to the window's top-left cell.
   void Window(int left, int top, int right, int bottom);
-  // The window as stored, for the window unit, which changes it directly.
-  TextWindow& CurrentWindow() { return window_; }
   const TextWindow& CurrentWindow() const { return window_; }
+  // Whether a rectangle of 1-based screen columns and rows lies on the screen.
+  static bool IsScreenRectangle(int left, int top, int right, int bottom);
+  // The window unit's frame: the window one cell smaller on every side, or one cell larger
+  // again. A step that would leave the window empty or off the screen is refused (false), so
+  // the window is always a rectangle on the screen. The cursor stays where it is.
+  bool ShrinkWindow();
+  bool GrowWindow();
 
   // --- Colours.
   void TextColor(int colour) { textAttribute_ = static_cast<std::uint8_t>((textAttribute_ & 0xF0) | (colour & 0x0F)); }
@@ -115,11 +120,6 @@ class Crt {
   // Brings the backend's picture up to date now (at the end of a program).
   void Flush() { Present(); }
 
-  // Whether the window unit must wait for the display's retrace before each cell. A
-  // terminal never shows snow, so the console sets it false; tests may set it.
-  bool SnowWait() const { return snowWait_; }
-  void SetSnowWait(bool wait) { snowWait_ = wait; }
-
  private:
   void Present();
   void PutGlyph(std::uint8_t character);
@@ -134,7 +134,6 @@ class Crt {
   CursorShape cursorShape_;
   std::uint8_t textAttribute_ = kDefaultAttribute;
   bool sounding_ = false;
-  bool snowWait_ = false;
 };
 
 }  // namespace mirelund

@@ -2,14 +2,12 @@
 
 #include <array>
 
+#include "common/ansi_colours.h"
 #include "common/cp437.h"
 
 namespace mirelund {
 
 namespace {
-
-// The PC's colour numbers in the order of the terminal's colour numbers.
-constexpr std::array<int, 8> kTerminalColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // How far ahead on a row the renderer looks to decide between moving the cursor over
 // unchanged cells and writing them again.
@@ -73,17 +71,17 @@ std::string FrameRenderer::AttributeChange(std::uint8_t from, std::uint8_t to, b
     if (reset) add("0");
     if (foreground >= 8 && (reset || (from & 0x08) == 0)) add("1");
     if (background >= 8 && (reset || (from & 0x80) == 0)) add("5");
-    if (reset || (from & 0x07) != (foreground & 7)) add("3" + std::to_string(kTerminalColour[foreground & 7]));
-    if (reset || ((from >> 4) & 0x07) != (background & 7)) add("4" + std::to_string(kTerminalColour[background & 7]));
+    if (reset || (from & 0x07) != (foreground & 7)) add("3" + std::to_string(AnsiColourNumber(foreground)));
+    if (reset || ((from >> 4) & 0x07) != (background & 7)) add("4" + std::to_string(AnsiColourNumber(background)));
     out += parts;
   } else {
     const bool foregroundChanged = !fromKnown || (from & 0x0F) != foreground;
     const bool backgroundChanged = !fromKnown || (from >> 4) != background;
     if (foregroundChanged) {
-      AppendNumber(out, (foreground >= 8 ? 90 : 30) + kTerminalColour[foreground & 7]);
+      AppendNumber(out, (foreground >= 8 ? 90 : 30) + AnsiColourNumber(foreground));
       if (backgroundChanged) out += ';';
     }
-    if (backgroundChanged) AppendNumber(out, (background >= 8 ? 100 : 40) + kTerminalColour[background & 7]);
+    if (backgroundChanged) AppendNumber(out, (background >= 8 ? 100 : 40) + AnsiColourNumber(background));
   }
   out += 'm';
   return out;

@@ -7,7 +7,7 @@
 namespace mirelund {
 
 void OpenPopup(Crt& crt, PopupState& state, int left, int top, int right, int bottom, std::string_view text) {
-  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) {
+  if (!Crt::IsScreenRectangle(left, top, right, bottom)) {
     throw std::invalid_argument("pop-up box outside the screen");
   }
   if (static_cast<std::size_t>((right - left + 1) * (bottom - top + 1) * 2) > state.PopupSaveArea.size()) {

@@ -24,21 +24,11 @@ bool PlaceRun(const TextWindow& window, std::uint8_t x, std::uint8_t y, std::siz
   return true;
 }
 
-// On a display that shows snow, every cell waited for the retrace before it was stored. A
-// terminal has no retrace, so the wait is empty, but the cell-by-cell path stays the same.
-void WaitForRetrace() {}
-
+// A terminal shows no snow, so a run is stored straight into the cells: there is no retrace
+// to wait for, as there was on the PC's colour adapter.
 void StoreRun(Crt& crt, const Run& run, auto cellAt) {
   TextScreen& screen = crt.Screen();
-  if (crt.SnowWait()) {
-    for (int i = 0; i < run.count; ++i) {
-      const Cell cell = cellAt(i);
-      WaitForRetrace();
-      screen.Set(run.column + i, run.row, cell);
-    }
-  } else {
-    for (int i = 0; i < run.count; ++i) screen.Set(run.column + i, run.row, cellAt(i));
-  }
+  for (int i = 0; i < run.count; ++i) screen.Set(run.column + i, run.row, cellAt(i));
 }
 
 }  // namespace
@@ -88,20 +78,10 @@ void DrawFrame(Crt& crt, std::string_view title, const FrameChars& frame, std::u
   FillRun(crt, 2, height, inner, frame[6], frameAttr);
   FillRun(crt, width, height, 1, frame[7], frameAttr);
 
-  TextWindow& shrunk = crt.CurrentWindow();
-  ++shrunk.left;
-  ++shrunk.top;
-  --shrunk.right;
-  --shrunk.bottom;
+  crt.ShrinkWindow();
 }
 
-void ExpandWindow(Crt& crt) {
-  TextWindow& window = crt.CurrentWindow();
-  --window.left;
-  --window.top;
-  ++window.right;
-  ++window.bottom;
-}
+void ExpandWindow(Crt& crt) { crt.GrowWindow(); }
 
 std::uint16_t WindowAreaSize(const Crt& crt) {
   const TextWindow& window = crt.CurrentWindow();

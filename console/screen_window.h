@@ -28,7 +28,7 @@ constexpr std::size_t kMaxFrameTitle = 63;
 // then shrinks the window by one cell on every side. The inside is not touched.
 void DrawFrame(Crt& crt, std::string_view title, const FrameChars& frame, std::uint8_t titleAttr,
                std::uint8_t frameAttr);
-// Grows the window by one cell on every side, undoing DrawFrame.
+// Grows the window by one cell on every side, undoing DrawFrame (never beyond the screen).
 void ExpandWindow(Crt& crt);
 
 // Writes the characters of s from (x, y) rightwards, cut at the window's right edge.

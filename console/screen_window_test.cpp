@@ -117,28 +117,25 @@ TEST_F(ScreenWindowTest, WindowAreaSizeIsWidthTimesHeightTimesTwo) {
   EXPECT_EQ(WindowAreaSize(crt), 41 * 13 * 2);
 }
 
-TEST_F(ScreenWindowTest, SaveFillRestoreLeavesEveryCellAsItWasInBothTransferModes) {
-  for (const bool snowWait : {false, true}) {
-    crt.SetSnowWait(snowWait);
-    crt.Window(1, 1, 80, 25);
-    for (int row = 0; row < kScreenRows; ++row) {
-      for (int column = 0; column < kScreenColumns; ++column) {
-        crt.Screen().Set(column, row, {static_cast<std::uint8_t>(row * 7 + column), static_cast<std::uint8_t>(column + row)});
-      }
+TEST_F(ScreenWindowTest, SaveFillRestoreLeavesEveryCellAsItWas) {
+  crt.Window(1, 1, 80, 25);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      crt.Screen().Set(column, row, {static_cast<std::uint8_t>(row * 7 + column), static_cast<std::uint8_t>(column + row)});
     }
-    const TextScreen before = crt.Screen();
-    crt.Window(11, 6, 51, 18);
-    std::vector<std::uint8_t> buffer(WindowAreaSize(crt));
-    SaveWindowArea(crt, buffer);
-    EXPECT_EQ(buffer[0], before.At(10, 5).character);
-    EXPECT_EQ(buffer[1], before.At(10, 5).attribute);
-    EXPECT_EQ(buffer[41 * 2], before.At(10, 6).character) << "rows follow each other without a gap";
-    FillWindow(crt, 177, 0x1E);
-    EXPECT_EQ(crt.Screen().At(50, 17), (Cell{177, 0x1E}));
-    EXPECT_EQ(crt.Screen().At(51, 17), before.At(51, 17));
-    RestoreWindowArea(crt, buffer);
-    EXPECT_EQ(crt.Screen(), before) << "snow wait " << snowWait;
   }
+  const TextScreen before = crt.Screen();
+  crt.Window(11, 6, 51, 18);
+  std::vector<std::uint8_t> buffer(WindowAreaSize(crt));
+  SaveWindowArea(crt, buffer);
+  EXPECT_EQ(buffer[0], before.At(10, 5).character);
+  EXPECT_EQ(buffer[1], before.At(10, 5).attribute);
+  EXPECT_EQ(buffer[41 * 2], before.At(10, 6).character) << "rows follow each other without a gap";
+  FillWindow(crt, 177, 0x1E);
+  EXPECT_EQ(crt.Screen().At(50, 17), (Cell{177, 0x1E}));
+  EXPECT_EQ(crt.Screen().At(51, 17), before.At(51, 17));
+  RestoreWindowArea(crt, buffer);
+  EXPECT_EQ(crt.Screen(), before);
 }
 
 TEST_F(ScreenWindowTest, ShortBuffersAndAnExpandedFullScreenStayInBounds) {
@@ -151,12 +148,13 @@ TEST_F(ScreenWindowTest, ShortBuffersAndAnExpandedFullScreenStayInBounds) {
   EXPECT_EQ(crt.Screen().At(2, 0), (Cell{0xAB, 0xAB}));
   EXPECT_EQ(crt.Screen().At(3, 0), before.At(3, 0));
 
-  ExpandWindow(crt);  // the full screen has no frame: the window wraps around, as bytes do
+  ExpandWindow(crt);  // the full screen has no frame: growing it is refused
   FillWindow(crt, 'x', 0x07);
   FillRun(crt, 1, 1, 200, 'x', 0x07);
   std::vector<std::uint8_t> buffer(10);
   SaveWindowArea(crt, buffer);
   RestoreWindowArea(crt, buffer);
+  EXPECT_EQ(crt.CurrentWindow(), TextWindow{});
 }
 
 }  // namespace

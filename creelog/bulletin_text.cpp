@@ -1,5 +1,7 @@
 #include "creelog/bulletin_text.h"
 
+#include "common/weight.h"
+
 namespace mirelund {
 
 namespace {
@@ -28,8 +30,8 @@ std::string TrophyColumnTitles() { return "name" + Spaces(17) + "weight" + Space
 std::string TrophyColumnRules() { return Dashes(8) + Spaces(13) + Dashes(10) + Spaces(12) + Dashes(8); }
 
 std::string WeightText(std::uint16_t weight) {
-  const std::string pounds = std::to_string(weight >> 4).substr(0, 3);
-  const std::string ounces = std::to_string(weight & 15u);
+  const std::string pounds = std::to_string(WeightPounds(weight)).substr(0, 3);
+  const std::string ounces = std::to_string(WeightOunces(weight));
   return RightAligned(pounds, 3) + " lbs " + RightAligned(ounces, 2) + " ozs";
 }
 

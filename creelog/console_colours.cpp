@@ -1,12 +1,12 @@
 #include "creelog/console_colours.h"
 
+#include "common/ansi_colours.h"
+
 namespace mirelund {
 
 std::string AnsiColour(int colour) {
-  // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI's.
-  static constexpr char kAnsiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
   const int bright = (colour & 8) ? 1 : 0;
-  return std::string("\x1b[") + static_cast<char>('0' + bright) + ";3" + kAnsiDigit[colour & 7] + "m";
+  return "\x1b[" + std::to_string(bright) + ";3" + std::to_string(AnsiColourNumber(colour)) + "m";
 }
 
 // Sequences go straight to the stream: they take no column on the console.

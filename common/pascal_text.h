@@ -20,9 +20,6 @@ struct PascalText {
 
   std::array<std::uint8_t, kFieldSize> raw{};
 
-  // The length byte as stored; it may exceed N in a broken file.
-  std::uint8_t StoredLength() const { return raw[0]; }
-
   // The significant characters: never more than the field holds.
   std::size_t Length() const { return std::min<std::size_t>(raw[0], N); }
 

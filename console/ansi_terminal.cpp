@@ -146,7 +146,6 @@ void AnsiTerminal::Send(const std::string& bytes) {
     const ssize_t written = ::write(outputFd_, bytes.data() + done, bytes.size() - done);
     if (written > 0) {
       done += static_cast<std::size_t>(written);
-      bytesSent_ += static_cast<std::uint64_t>(written);
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

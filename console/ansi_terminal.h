@@ -47,8 +47,6 @@ class AnsiTerminal : public ConsoleBackend {
   void Bell() override;
   void Sleep(std::chrono::milliseconds duration) override;
 
-  // Bytes written to the terminal so far (for the test program's report).
-  std::uint64_t BytesSent() const { return bytesSent_; }
 
  private:
   void Send(const std::string& bytes);
@@ -73,7 +71,6 @@ class AnsiTerminal : public ConsoleBackend {
   TextScreen lastScreen_;
   CursorPlacement lastCursor_;
   bool havePicture_ = false;
-  std::uint64_t bytesSent_ = 0;
 };
 
 }  // namespace mirelund

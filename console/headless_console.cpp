@@ -22,7 +22,6 @@ std::size_t HeadlessConsole::KeysLeft() const {
 void HeadlessConsole::Present(const TextScreen& screen, CursorPlacement cursor) {
   shown_ = screen;
   shownCursor_ = cursor;
-  ++presentations_;
 }
 
 std::uint8_t HeadlessConsole::ReadKey() {

@@ -41,7 +41,6 @@ class HeadlessConsole : public ConsoleBackend {
   // What the last presentation showed.
   const TextScreen& Shown() const { return shown_; }
   CursorPlacement ShownCursor() const { return shownCursor_; }
-  int Presentations() const { return presentations_; }
   int Bells() const { return bells_; }
   std::chrono::milliseconds Slept() const { return slept_; }
 
@@ -50,7 +49,6 @@ class HeadlessConsole : public ConsoleBackend {
   std::deque<std::uint8_t> arrived_;
   TextScreen shown_;
   CursorPlacement shownCursor_;
-  int presentations_ = 0;
   int bells_ = 0;
   std::chrono::milliseconds slept_{0};
 };

@@ -30,19 +30,19 @@ void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const Fi
   run.directory.Replace(fishFileName, population.Encode(), GameDirectory::Durability::RenameOnly);
 }
 
-LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population) {
+bool MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population) {
   LineConsole& console = run.console;
   const std::optional<std::vector<std::uint8_t>> mapBytes = run.directory.Read(lakeMapFileName, kLakeMapRecordSize).bytes;
   if (!mapBytes) {
     console.WriteLine("Error in opening " + lakeMapFileName);
-    return LakeOutcome::CannotOpen;
+    return false;
   }
   if (mapBytes->size() < kLakeMapRecordSize) {
     // A broken map is passed over; its fish file stays as it was.
     console.WriteLine("    Skipped: " + lakeMapFileName + " is not a whole lake map (" +
                       std::to_string(mapBytes->size()) + " of " + std::to_string(kLakeMapRecordSize) +
                       " bytes)");
-    return LakeOutcome::Skipped;
+    return true;
   }
   const LakeMapRecord lake =
       LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(*mapBytes, lakeMapFileName));
@@ -73,7 +73,7 @@ LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName
   console.WriteLine("    Finished        ");
   for (const auto& shortfall : shortfalls) WriteShortfall(console, lake, lakeMapFileName, shortfall);
   console.Flush();
-  return LakeOutcome::Finished;
+  return true;
 }
 
 }  // namespace mirelund

@@ -11,10 +11,9 @@
 
 namespace mirelund {
 
-enum class LakeOutcome { Finished, Skipped, CannotOpen };
-
 // Runs the lake's whole turn and writes its table line. `population` is the run's one table.
-LakeOutcome MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population);
+// False when the lake map could not be opened: the run ends there, as it always has.
+bool MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population);
 
 // Writes the population to the lake's fish file, whole, through a scratch file.
 void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const FishPopulation& population);

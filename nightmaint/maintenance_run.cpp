@@ -45,7 +45,7 @@ int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& rando
 
   FishPopulation population;
   for (const std::string& lake : lakes) {
-    if (MaintainLake(run, lake, population) == LakeOutcome::CannotOpen) return 0;
+    if (!MaintainLake(run, lake, population)) return 0;
   }
   console.WriteLine();
   console.WriteLine("Lake Maintenace Complete");

@@ -4,6 +4,10 @@
 
 namespace mirelund {
 
+const std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thr", " Fr", "Sat"};
+const std::array<std::string_view, 13> MonthNames = {"",     "Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
+                                                     "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+
 GameDate GameDate::Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

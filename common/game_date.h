@@ -1,7 +1,9 @@
 // The system date as the programs use it, read once and passed around as a value.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace mirelund {
 
@@ -14,5 +16,10 @@ struct GameDate {
   static GameDate Today();
   bool operator==(const GameDate&) const = default;
 };
+
+// The names the game gives days and months in its console line and its news boxes: "Thr" and
+// " Fr" are the game's own and are kept as they are.
+extern const std::array<std::string_view, 7> DayNames;     // by day of the week, 0 = Sunday
+extern const std::array<std::string_view, 13> MonthNames;  // by month 1..12; entry 0 is empty
 
 }  // namespace mirelund

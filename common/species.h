@@ -8,6 +8,14 @@
 namespace mirelund {
 
 constexpr int kSpeciesCount = 16;
+
+// Species numbers by name, for the rules that single some out.
+namespace species {
+constexpr int kLargemouthBass = 1, kWalleye = 2, kSmallmouthBass = 3, kNorthernPike = 4, kChannelCatfish = 5,
+              kStripedBass = 6, kMuskellunge = 7, kKingSalmon = 8, kCohoSalmon = 9, kBrownTrout = 10,
+              kLakeTrout = 11, kRainbowTrout = 12, kWhiteBass = 13, kBluegill = 14, kCrappie = 15,
+              kYellowPerch = 16;
+}  // namespace species
 constexpr int kLakeTypeCount = 11;
 
 // Species names as the lake editor shows them (species 10 is spelled "Browm Trout" there).

@@ -49,7 +49,7 @@ void ShowConfigMenu(Crt& crt, const DoorConfig& config) {
   crt.WriteLine();
   crt.WriteLine("  (4) Maximum Time Allowed In Door  : " + config.MaxMinutes + " minutes       ");
   crt.WriteLine();
-  crt.WriteLine("  (Q)uit and save PORTLINE.CFG");
+  crt.WriteLine("  (Q)uit and save PORTLINE.CFG");  // the screen's own name for PLINE.CFG, kept
 }
 
 void EnterBbsName(Crt& crt, DoorConfig& config) {

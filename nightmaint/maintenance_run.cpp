@@ -2,18 +2,15 @@
 
 #include "common/lake_files.h"
 #include "common/text_fields.h"
+#include "common/weather.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/lake_job.h"
 
 namespace mirelund {
 
-const std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thr", " Fr", "Sat"};
-const std::array<std::string_view, 13> MonthNames = {"",     "Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
-                                                     "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
-const std::array<std::string_view, 4> WeatherNames = {"", "    Sunny    ", "Partly Cloudy", "    Cloudy   "};
-
 std::vector<std::string> FindLakes(const GameDirectory& directory) { return FindLakeMapFiles(directory, kMostLakes); }
 
+// "Forcast" is the game's own spelling, kept as callers have always seen it.
 std::string DateAndForecastLine(const GameDate& date, int weather) {
   return RightAligned(TableEntry(DayNames, date.dayOfWeek), 15) + "  " + std::string(TableEntry(MonthNames, date.month)) +
          " " + std::to_string(date.day) + ", " + std::to_string(date.year) +
@@ -48,7 +45,7 @@ int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& rando
     if (!MaintainLake(run, lake, population)) return 0;
   }
   console.WriteLine();
-  console.WriteLine("Lake Maintenace Complete");
+  console.WriteLine("Lake Maintenace Complete");  // the game's own spelling, kept
   return 0;
 }
 

@@ -11,9 +11,6 @@ namespace mirelund {
 
 constexpr int kMostLakes = 20;
 
-extern const std::array<std::string_view, 7> DayNames;
-extern const std::array<std::string_view, 13> MonthNames;
-extern const std::array<std::string_view, 4> WeatherNames;
 
 // The lake map files of the directory, in search order, at most 20.
 std::vector<std::string> FindLakes(const GameDirectory& directory);

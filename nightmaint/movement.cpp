@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "common/species.h"
+#include "common/weather.h"
+
 namespace mirelund {
 
 namespace {
@@ -19,33 +22,34 @@ constexpr std::array<Step, 8> kNeighbourSteps = {{
 bool IsStructureBottom(unsigned bottom) { return bottom >= 1 && bottom <= 5; }
 // Lily pad stems and weeds.
 bool IsWeedBottom(unsigned bottom) { return bottom == 1 || bottom == 2; }
-// Walleye, Channel Catfish, Lake Trout.
-bool IsDeepSpecies(int species) { return species == 2 || species == 5 || species == 11; }
+bool IsDeepSpecies(int fish) {
+  return fish == species::kWalleye || fish == species::kChannelCatfish || fish == species::kLakeTrout;
+}
 bool IsWater(std::uint16_t cell) { return DepthCode(cell) != kLandCode; }
 
 enum class Rule { None, SeekCover, SeekCoverOrStructure, SeekStructure, SeekDeeper, SeekWeeds };
 
-// The pass-one rule of a species under weather 1 (Sunny), 2 (Partly Cloudy) and 3 (Cloudy).
+// The pass-one rule of a species under each weather, Sunny, Partly Cloudy and Cloudy.
 // Lake Trout follow the salmon and Rainbow Trout, the group they were meant to be in.
-Rule RuleFor(int species, int weather) {
-  const int column = weather >= 1 && weather <= 3 ? weather - 1 : -1;
+Rule RuleFor(int fish, int weather) {
+  const int column = weather >= weather::kSunny && weather <= weather::kCloudy ? weather - weather::kSunny : -1;
   if (column < 0) return Rule::None;
-  switch (species) {
-    case 1:
-    case 2:
-    case 3:
+  switch (fish) {
+    case species::kLargemouthBass:
+    case species::kWalleye:
+    case species::kSmallmouthBass:
       return std::array{Rule::SeekStructure, Rule::SeekCoverOrStructure, Rule::SeekCover}[column];
-    case 4:
-    case 7:
+    case species::kNorthernPike:
+    case species::kMuskellunge:
       return std::array{Rule::SeekWeeds, Rule::SeekWeeds, Rule::SeekCover}[column];
-    case 5:
-    case 10:
+    case species::kChannelCatfish:
+    case species::kBrownTrout:
       return std::array{Rule::SeekDeeper, Rule::SeekCover, Rule::SeekCover}[column];
-    case 6:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
+    case species::kStripedBass:
+    case species::kKingSalmon:
+    case species::kCohoSalmon:
+    case species::kLakeTrout:
+    case species::kRainbowTrout:
       return std::array{Rule::SeekCover, Rule::SeekDeeper, Rule::SeekDeeper}[column];
     default:
       return Rule::None;
@@ -205,11 +209,12 @@ std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
   }
   if (shallowest == depthCode) {
     switch (species) {
-      case 1: case 3: case 4: case 7: case 10: case 12:
+      case species::kLargemouthBass: case species::kSmallmouthBass: case species::kNorthernPike:
+      case species::kMuskellunge: case species::kBrownTrout: case species::kRainbowTrout:
         return static_cast<std::uint8_t>(depth - draw(depth / 2));
-      case 6: case 8: case 9:
+      case species::kStripedBass: case species::kKingSalmon: case species::kCohoSalmon:
         return static_cast<std::uint8_t>(1 + draw(depth));
-      case 2: case 5: case 11:
+      case species::kWalleye: case species::kChannelCatfish: case species::kLakeTrout:
         return static_cast<std::uint8_t>(depth + 1 - draw(5));
       default:
         return static_cast<std::uint8_t>(depth);
@@ -217,8 +222,8 @@ std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
   }
   const unsigned shallowDepth = DepthOfCode(shallowest);
   switch (weather_) {
-    case 1: return static_cast<std::uint8_t>(depth - draw(depth - shallowDepth));
-    case 2: return static_cast<std::uint8_t>(shallowDepth - 4 + draw(9));
+    case weather::kSunny: return static_cast<std::uint8_t>(depth - draw(depth - shallowDepth));
+    case weather::kPartlyCloudy: return static_cast<std::uint8_t>(shallowDepth - 4 + draw(9));
     default: return static_cast<std::uint8_t>(1 + draw(depth));
   }
 }

@@ -6,13 +6,14 @@
 #include <sstream>
 
 #include "common/cover_rating.h"
+#include "common/weather.h"
 #include "nightmaint/test_support.h"
 
 namespace mirelund {
 namespace {
 
 constexpr int kCentre = CellIndex(15, 20);
-constexpr int kSunny = 1, kPartlyCloudy = 2, kCloudy = 3;
+using weather::kSunny, weather::kPartlyCloudy, weather::kCloudy;
 
 FishPopulation OneFish(int cell, int species) {
   FishPopulation population;
@@ -70,8 +71,7 @@ TEST(MoveByRules, SpeciesWithoutARuleStayAndLakeTroutSeekDeeperWater) {
   FishPopulation trout = OneFish(kCentre, 11);
   ScriptedRandom random2(StartDirections(4));
   FishMovement(trout, lake, kPartlyCloudy, random2).MoveByRules();
-  EXPECT_NE(trout.slots[0].cell, kCentre);
-  EXPECT_EQ(DepthCode(lake.Cell(trout.slots[0].cell)) >= 2, true);
+  EXPECT_EQ(trout.slots[0].cell, CellIndex(15, 21)) << "onto the deeper cell, and no shallower step after it";
 }
 
 TEST(MoveByRules, WalledInFishNeverMoveInAnyPass) {

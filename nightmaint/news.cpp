@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/game_date.h"
 #include "common/text_fields.h"
+#include "common/weather.h"
 #include "nightmaint/daily_jobs.h"
-#include "nightmaint/maintenance_run.h"
 
 namespace mirelund {
 
@@ -69,7 +70,7 @@ std::vector<std::string> IssueBoxLines(const GameDate& date, int weather) {
       framed(Spaces(19) + std::string(TableEntry(DayNames, date.dayOfWeek)) + Spaces(20)),
       framed(Spaces(14) + std::string(TableEntry(MonthNames, date.month)) + " " + RightAligned(std::to_string(date.day), 2) + ", " +
              std::to_string(date.year) + Spaces(15)),
-      framed(Spaces(5) + "Weather Forcast : " +
+      framed(Spaces(5) + "Weather Forcast : " +  // the game's own spelling, kept
              std::string(TableEntry(WeatherNames, static_cast<std::size_t>(weather))) + Spaces(6)),
       margin + kBottomLeft + border + kBottomRight,
   };
@@ -111,7 +112,7 @@ std::vector<std::uint8_t> AppendIssue(std::span<const std::uint8_t> text, const 
 }
 
 void UpdateNews(MaintenanceRun& run) {
-  run.console.WriteLine("Updateing Fishing Herald");
+  run.console.WriteLine("Updateing Fishing Herald");  // the game's own spelling, kept
   std::vector<std::uint8_t> news;
   // Only a missing file starts a new paper; one that exists but cannot be read is an error.
   if (FileRead read = run.directory.Read(kNewsFileName); !read.Missing()) {

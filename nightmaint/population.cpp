@@ -69,15 +69,15 @@ bool IsLiveFish(const FishRecord& fish, const LakeMapRecord& lake) {
          fish.weight < SpeciesWeightLimit(fish.species);
 }
 
-bool AcceptsNewFish(int species, std::uint16_t cell) {
-  switch (species) {
-    case 2:
-    case 4:
-    case 7:
+bool AcceptsNewFish(int fish, std::uint16_t cell) {
+  switch (fish) {
+    case species::kWalleye:
+    case species::kNorthernPike:
+    case species::kMuskellunge:
       return IsPlacementBottom(BottomCode(cell));
-    case 1:
-    case 3:
-    case 12:
+    case species::kLargemouthBass:
+    case species::kSmallmouthBass:
+    case species::kRainbowTrout:
       return DepthCode(cell) != kLandCode;
     default:
       return CoverRating(cell) < 8;

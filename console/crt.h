@@ -21,6 +21,8 @@ constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 6
                        kF9 = 67, kF10 = 68;
 constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
                        kPageDown = 81, kInsert = 82, kDelete = 83;
+// Keys of the later PC keyboards, which the game never asked for but a terminal may send.
+constexpr std::uint8_t kShiftTab = 15, kF11 = 133, kF12 = 134;
 }  // namespace scan
 
 constexpr std::uint8_t kKeyCtrlC = 3;

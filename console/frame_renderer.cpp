@@ -131,23 +131,34 @@ void FrameRenderer::WriteCell(std::string& out, int column, int row, Cell cell) 
 }
 
 std::string FrameRenderer::Render(const TextScreen& screen, CursorPlacement cursor) {
-  std::string out;
-  if (!valid_) {
-    // A clear screen in the most common colours, so only the other cells need sending.
-    out += "\x1b[?25l";
-    cursorShown_ = false;
-    out += AttributeChange(0, kDefaultAttribute, false);
-    out += "\x1b[2J";
-    attribute_ = kDefaultAttribute;
-    attributeKnown_ = true;
-    shown_.Fill(Cell{' ', kDefaultAttribute});
-    terminalCursor_.known = false;
-    lastCursor_ = CursorPlacement{-1, -1, cursor.visible};
-    valid_ = true;
-  }
+  std::string out = valid_ ? std::string() : ClearPicture(cursor);
   if (screen == shown_ && cursor == lastCursor_) return out;
+  const std::string cells = ChangedCells(screen);
+  // The cursor is hidden while cells are drawn, so it never flickers across the screen.
+  if (!cells.empty()) out += ShowCursor(false);
+  out += cells;
+  out += PlaceCursor(cursor);
+  lastCursor_ = cursor;
+  return out;
+}
 
-  std::string cells;
+std::string FrameRenderer::ClearPicture(CursorPlacement cursor) {
+  // A clear screen in the most common colours, so only the other cells need sending.
+  std::string out = "\x1b[?25l";
+  cursorShown_ = false;
+  out += AttributeChange(0, kDefaultAttribute, false);
+  out += "\x1b[2J";
+  attribute_ = kDefaultAttribute;
+  attributeKnown_ = true;
+  shown_.Fill(Cell{' ', kDefaultAttribute});
+  terminalCursor_.known = false;
+  lastCursor_ = CursorPlacement{-1, -1, cursor.visible};
+  valid_ = true;
+  return out;
+}
+
+std::string FrameRenderer::ChangedCells(const TextScreen& screen) {
+  std::string out;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell cell = screen.At(column, row);
@@ -155,50 +166,47 @@ std::string FrameRenderer::Render(const TextScreen& screen, CursorPlacement curs
         shown_.Set(column, row, cell);  // the picture already shows it
         continue;
       }
-      // Over a short gap of unchanged cells, writing them again can cost less than a move.
-      if (terminalCursor_.known && terminalCursor_.row == row && terminalCursor_.column < column &&
-          column - terminalCursor_.column <= kLongestRewrite) {
-        std::uint8_t attribute = attribute_;
-        bool attributeKnown = attributeKnown_;
-        std::string rewrite;
-        for (int gap = terminalCursor_.column; gap < column; ++gap) {
-          rewrite += CellBytes(screen.At(gap, row), attribute, attributeKnown);
-        }
-        const std::string move = MoveTo(column, row);
-        if (rewrite.size() <= move.size()) {
-          cells += rewrite;
-          attribute_ = attribute;
-          attributeKnown_ = attributeKnown;
-        } else {
-          cells += move;
-        }
-      } else if (!terminalCursor_.known || terminalCursor_.row != row || terminalCursor_.column != column) {
-        cells += MoveTo(column, row);
-      }
-      WriteCell(cells, column, row, cell);
+      out += ReachCell(screen, column, row);
+      WriteCell(out, column, row, cell);
     }
   }
-
-  const bool showCursor = cursor.visible;
-  // The cursor is hidden while cells are drawn, so it never flickers across the screen.
-  if (!cells.empty() && cursorShown_) {
-    out += "\x1b[?25l";
-    cursorShown_ = false;
-  }
-  out += cells;
-  if (showCursor) {
-    if (!terminalCursor_.known || terminalCursor_.column != cursor.column || terminalCursor_.row != cursor.row) {
-      out += MoveTo(cursor.column, cursor.row);
-      terminalCursor_ = {true, cursor.column, cursor.row};
-    }
-    if (!cursorShown_) out += "\x1b[?25h";
-    cursorShown_ = true;
-  } else if (cursorShown_) {
-    out += "\x1b[?25l";
-    cursorShown_ = false;
-  }
-  lastCursor_ = cursor;
   return out;
+}
+
+std::string FrameRenderer::ReachCell(const TextScreen& screen, int column, int row) {
+  const bool there = terminalCursor_.known && terminalCursor_.row == row && terminalCursor_.column == column;
+  if (there) return {};
+  const bool shortGapBefore = terminalCursor_.known && terminalCursor_.row == row &&
+                              terminalCursor_.column < column && column - terminalCursor_.column <= kLongestRewrite;
+  if (!shortGapBefore) return MoveTo(column, row);
+  // Over a short gap of unchanged cells, writing them again can cost less than a move.
+  std::uint8_t attribute = attribute_;
+  bool attributeKnown = attributeKnown_;
+  std::string rewrite;
+  for (int gap = terminalCursor_.column; gap < column; ++gap) {
+    rewrite += CellBytes(screen.At(gap, row), attribute, attributeKnown);
+  }
+  std::string move = MoveTo(column, row);
+  if (rewrite.size() > move.size()) return move;
+  attribute_ = attribute;
+  attributeKnown_ = attributeKnown;
+  return rewrite;
+}
+
+std::string FrameRenderer::ShowCursor(bool show) {
+  if (cursorShown_ == show) return {};
+  cursorShown_ = show;
+  return show ? "\x1b[?25h" : "\x1b[?25l";
+}
+
+std::string FrameRenderer::PlaceCursor(CursorPlacement cursor) {
+  if (!cursor.visible) return ShowCursor(false);
+  std::string out;
+  if (!terminalCursor_.known || terminalCursor_.column != cursor.column || terminalCursor_.row != cursor.row) {
+    out += MoveTo(cursor.column, cursor.row);
+    terminalCursor_ = {true, cursor.column, cursor.row};
+  }
+  return out + ShowCursor(true);
 }
 
 }  // namespace mirelund

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console_backend.h"
-#include "console/key_decoder.h"
+#include "console/terminal_encoding.h"
 #include "console/text_screen.h"
 
 namespace mirelund {
@@ -36,6 +36,16 @@ class FrameRenderer {
     int column = 0;
     int row = 0;
   };
+
+  // The steps of a frame: a cleared picture when ours is unknown, the changed cells, and the
+  // cursor where the console has it.
+  std::string ClearPicture(CursorPlacement cursor);
+  std::string ChangedCells(const TextScreen& screen);
+  // Brings the terminal's cursor to a cell: rewriting a short gap of unchanged cells on the
+  // row, or a cursor move, whichever is shorter.
+  std::string ReachCell(const TextScreen& screen, int column, int row);
+  std::string PlaceCursor(CursorPlacement cursor);
+  std::string ShowCursor(bool show);
 
   std::string MoveTo(int column, int row) const;
   void WriteCell(std::string& out, int column, int row, Cell cell);

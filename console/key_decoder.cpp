@@ -11,9 +11,6 @@ namespace mirelund {
 namespace {
 
 constexpr std::size_t kLongestParameters = 16;
-constexpr std::uint8_t kScanShiftTab = 15;
-constexpr std::uint8_t kScanF11 = 133;
-constexpr std::uint8_t kScanF12 = 134;
 
 struct LetterKey {
   char final;
@@ -25,7 +22,7 @@ struct LetterKey {
 constexpr std::array<LetterKey, 16> kCsiLetters = {{
     {'A', scan::kUp}, {'B', scan::kDown}, {'C', scan::kRight}, {'D', scan::kLeft},
     {'H', scan::kHome}, {'F', scan::kEnd}, {'K', scan::kEnd}, {'@', scan::kInsert},
-    {'L', scan::kInsert}, {'V', scan::kPageUp}, {'U', scan::kPageDown}, {'Z', kScanShiftTab},
+    {'L', scan::kInsert}, {'V', scan::kPageUp}, {'U', scan::kPageDown}, {'Z', scan::kShiftTab},
     {'P', scan::kF1}, {'Q', scan::kF2}, {'R', scan::kF3}, {'S', scan::kF4},
 }};
 
@@ -47,7 +44,7 @@ constexpr std::array<NumberKey, 20> kCsiNumbers = {{
     {5, scan::kPageUp}, {6, scan::kPageDown}, {7, scan::kHome}, {8, scan::kEnd},
     {11, scan::kF1}, {12, scan::kF2}, {13, scan::kF3}, {14, scan::kF4}, {15, scan::kF5},
     {17, scan::kF6}, {18, scan::kF7}, {19, scan::kF8}, {20, scan::kF9}, {21, scan::kF10},
-    {23, kScanF11}, {24, kScanF12},
+    {23, scan::kF11}, {24, scan::kF12},
 }};
 
 bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }

@@ -8,11 +8,9 @@
 #include <deque>
 #include <string>
 
-namespace mirelund {
+#include "console/terminal_encoding.h"
 
-// How the terminal encodes what is typed and shown: UTF-8, or raw code page 437 bytes (an
-// ANSI-BBS client).
-enum class TerminalEncoding { Utf8, Cp437 };
+namespace mirelund {
 
 class KeyDecoder {
  public:

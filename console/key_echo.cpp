@@ -15,7 +15,7 @@ struct ScanName {
 constexpr std::array<ScanName, 24> kScanNames = {{
     {scan::kF1, "F1"}, {scan::kF2, "F2"}, {scan::kF3, "F3"}, {scan::kF4, "F4"}, {scan::kF5, "F5"},
     {scan::kF6, "F6"}, {scan::kF7, "F7"}, {scan::kF8, "F8"}, {scan::kF9, "F9"}, {scan::kF10, "F10"},
-    {133, "F11"}, {134, "F12"}, {15, "Shift-Tab"},
+    {scan::kF11, "F11"}, {scan::kF12, "F12"}, {scan::kShiftTab, "Shift-Tab"},
     {scan::kHome, "Home"}, {scan::kUp, "Up"}, {scan::kPageUp, "PgUp"}, {scan::kLeft, "Left"},
     {scan::kRight, "Right"}, {scan::kEnd, "End"}, {scan::kDown, "Down"}, {scan::kPageDown, "PgDn"},
     {scan::kInsert, "Ins"}, {scan::kDelete, "Del"}, {0, ""},

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/text_fields.h"
+
 namespace mirelund {
 
 namespace {
@@ -14,7 +16,6 @@ constexpr int kLastPromptRow = 24;
 constexpr std::uint8_t kLightShade = 176;
 constexpr int kLightRed = 12;
 
-std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
 
 bool IsMenuKey(std::uint8_t key) { return key == '1' || key == '2' || key == '3' || key == '4' || key == 'Q'; }
 

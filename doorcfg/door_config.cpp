@@ -3,33 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "common/dos_text.h"
+
 namespace mirelund {
 
 namespace {
 
 // More than any configuration a sysop writes; a larger file is read this far.
 constexpr std::size_t kLongestConfigFile = 1 << 20;
-
-// The end-of-file mark that DOS editors leave after the last line.
-constexpr char kEndOfFileMark = '\x1A';
-
-// The lines of the text: a line ends at CR LF, at LF alone (Linux editors) or at CR alone.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  text = text.substr(0, text.find(kEndOfFileMark));
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
 
 std::string Prefix(std::string_view line, std::size_t length) {
   return std::string(line.substr(0, std::min(line.size(), length)));
@@ -40,7 +21,8 @@ std::string Prefix(std::string_view line, std::size_t length) {
 DoorConfig ParseConfigText(std::string_view text) {
   DoorConfig config;
   int valueLine = 1;
-  for (std::string_view line : SplitLines(text)) {
+  DosTextLines lines(text);
+  for (std::string_view line; lines.Next(line);) {
     line = line.substr(0, std::min(line.size(), kLongestConfigLine));
     if (!line.empty() && line.front() == ';') continue;
     switch (valueLine) {

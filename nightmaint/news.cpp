@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/dos_text.h"
 #include "common/game_date.h"
 #include "common/text_fields.h"
 #include "common/weather.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr std::string_view kNewsFileName = "FISHNEWS.DAT";
 constexpr std::string_view kNewsTitle = "New Mirelund Herald";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::uint8_t kEndOfFileMark = 0x1A;
 constexpr std::size_t kLineBufferSize = 80;  // characters of a line beyond these are skipped
 constexpr std::size_t kEndMarkSearch = 128;  // how far back from the end appending looks for the mark
 constexpr int kMostIssues = 2;               // a third issue makes the oldest one go
@@ -28,31 +28,12 @@ constexpr char kVertical = static_cast<char>(179);
 constexpr char kBottomLeft = static_cast<char>(kIssueBorderByte);
 constexpr char kBottomRight = static_cast<char>(217);
 
-// The lines of a DOS text as the game reads them: the text ends at the first end-of-file
-// mark, a line ends at CR LF (or a lone CR or LF), and a last line without an end counts.
-class TextLines {
- public:
-  explicit TextLines(std::span<const std::uint8_t> text) {
-    const auto mark = std::find(text.begin(), text.end(), kEndOfFileMark);
-    text_ = text.first(static_cast<std::size_t>(mark - text.begin()));
-  }
-
-  // The next line, cut to the line buffer; false at the end of the text.
-  bool Next(std::string_view& line) {
-    if (position_ >= text_.size()) return false;
-    const std::size_t start = position_;
-    while (position_ < text_.size() && text_[position_] != '\r' && text_[position_] != '\n') ++position_;
-    const std::size_t length = std::min(position_ - start, kLineBufferSize);
-    line = std::string_view(reinterpret_cast<const char*>(text_.data() + start), length);
-    if (position_ < text_.size() && text_[position_] == '\r') ++position_;
-    if (position_ < text_.size() && text_[position_] == '\n') ++position_;
-    return true;
-  }
-
- private:
-  std::span<const std::uint8_t> text_;
-  std::size_t position_ = 0;
-};
+// The next line of the text, cut to the game's line buffer.
+bool NextLine(DosTextLines& lines, std::string_view& line) {
+  if (!lines.Next(line)) return false;
+  line = line.substr(0, std::min(line.size(), kLineBufferSize));
+  return true;
+}
 
 bool IsIssueBorder(std::string_view line) { return line.size() >= 5 && line[4] == kBottomLeft; }
 
@@ -77,20 +58,20 @@ std::vector<std::string> IssueBoxLines(const GameDate& date, int weather) {
 }
 
 int CountIssues(std::span<const std::uint8_t> text) {
-  TextLines lines(text);
+  DosTextLines lines(text);
   int count = 0;
-  for (std::string_view line; lines.Next(line);) count += IsIssueBorder(line) ? 1 : 0;
+  for (std::string_view line; NextLine(lines, line);) count += IsIssueBorder(line) ? 1 : 0;
   return count;
 }
 
 std::vector<std::uint8_t> DropOldestIssue(std::span<const std::uint8_t> text) {
-  TextLines lines(text);
+  DosTextLines lines(text);
   std::string_view line;
-  while (lines.Next(line) && !IsIssueBorder(line)) {
+  while (NextLine(lines, line) && !IsIssueBorder(line)) {
   }
   std::vector<std::uint8_t> kept;
   kept.reserve(text.size());
-  while (lines.Next(line)) {
+  while (NextLine(lines, line)) {
     Append(kept, line);
     Append(kept, kLineEnd);
   }

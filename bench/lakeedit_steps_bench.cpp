@@ -43,7 +43,7 @@
 
 #include "common/cp437.h"
 #include "common/lake_map.h"
-#include "common/temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 #include "console/crt.h"
 #include "console/frame_renderer.h"
 #include "console/headless_console.h"

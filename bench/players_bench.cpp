@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "common/player.h"
-#include "common/temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 #include "common/tournament.h"
 #include "nightmaint/daily_jobs.h"
 

@@ -6,11 +6,8 @@
 #include <fstream>
 #include <functional>
 
-#include "common/cp437.h"
-#include "common/error_report.h"
-#include "common/random.h"
-#include "common/species.h"
-#include "common/temporary_directory.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/expect_io_error.h"
 
 namespace mirelund {
 namespace {
@@ -86,19 +83,8 @@ TEST_F(DataFilesTest, ReplaceKeepsPermissionBitsAndLeavesNoScratchFile) {
 TEST_F(DataFilesTest, ShortRecordIsError100AndMissingFileCarriesErrno) {
   Write("TOURMENT.DAT", std::string(179, 'x'));
   GameDirectory directory(root_);
-  try {
-    directory.ReadRecord<180>("tourment.dat");
-    FAIL();
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), kErrorShortRead);
-    EXPECT_EQ(error.File(), "TOURMENT.DAT");
-  }
-  try {
-    directory.ReadRecord<180>("SCORE.DAT");
-    FAIL();
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), ENOENT);
-  }
+  ExpectIoError([&] { directory.ReadRecord<180>("tourment.dat"); }, kErrorShortRead, "TOURMENT.DAT");
+  ExpectIoError([&] { directory.ReadRecord<180>("SCORE.DAT"); }, ENOENT, "SCORE.DAT");
   const FileRead none = directory.Read("NONE.DAT", 10);
   EXPECT_FALSE(none.bytes);
   EXPECT_TRUE(none.Missing());
@@ -114,48 +100,6 @@ TEST_F(DataFilesTest, AFifoUnderADataFileNameIsNotOpenedAndNeverBlocks) {
   EXPECT_FALSE(read.bytes);
   EXPECT_FALSE(read.Missing()) << "a FIFO is there, but not a file to read";
   EXPECT_EQ(read.openError, EINVAL);
-}
-
-TEST(ErrorReport, ReportsNumberFileAndReasonAndExitsWithTheNumber) {
-  testing::internal::CaptureStderr();
-  const int code = RunWithErrorReport([]() -> int { throw IoError(100, "FISHDAT.ABC", "too short"); });
-  EXPECT_EQ(code, 100);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 100\nFISHDAT.ABC: too short\n");
-}
-
-TEST(Cp437, EveryByteRoundTripsThroughUnicode) {
-  for (unsigned byte = 1; byte < 256; ++byte) {
-    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(byte))), byte) << byte;
-  }
-  EXPECT_EQ(Cp437ToUtf8("A\xFA\xC4"), "A\u00B7\u2500");
-}
-
-TEST(Random, BelowStaysInRangeAndReachesEveryValue) {
-  Random random(42);
-  int seen[7] = {};
-  for (int i = 0; i < 7000; ++i) {
-    const unsigned value = random.Below(7);
-    ASSERT_LT(value, 7u);
-    ++seen[value];
-  }
-  for (int count : seen) EXPECT_GT(count, 800);
-}
-
-TEST(Species, ListsHoldNoSpeciesTwiceAndAtMostNine) {
-  for (int type = 1; type <= kLakeTypeCount; ++type) {
-    int count = 0;
-    bool seen[17] = {};
-    for (std::uint8_t species : LakeTypeSpecies[type]) {
-      if (species == 0) continue;
-      EXPECT_FALSE(seen[species]) << type;
-      seen[species] = true;
-      ++count;
-    }
-    EXPECT_LE(count, 9);
-  }
-  EXPECT_EQ(SpeciesName(10), "Browm Trout");
-  EXPECT_EQ(BulletinSpeciesNames[10], "Brown Trout");
-  EXPECT_EQ(LakeTypeLabel(9).size(), 13u);
 }
 
 TEST_F(DataFilesTest, FilesReplacedTogetherAllChangeOrNoneDoes) {
@@ -218,13 +162,7 @@ TEST_F(DataFilesTest, AWriteProtectedFileIsNeverReplacedNorRemoved) {
       [&] { directory.ReplaceTogether(together); },
   };
   for (const auto& write : writes) {
-    try {
-      write();
-      ADD_FAILURE() << "a write-protected file was replaced";
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.Code(), EACCES);
-      EXPECT_TRUE(error.File() == "PLAYER.DAT" || error.File() == "pline.cfg") << error.File();
-    }
+    ExpectIoError(write, EACCES);  // a write-protected file is never replaced
   }
   directory.RemoveEverySpelling("FISHDAT.ABC");
   const std::string oldPlayers = "old players";

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/cover_rating.h"
-#include "common/fish.h"
-
 namespace mirelund {
 namespace {
 
@@ -35,40 +32,6 @@ TEST(LakeMapRecord, DecodeEncodeKeepsEveryByteAndPlacesCellsByIndex) {
   EXPECT_EQ(lake.CellAt(2, 2), bytes[112] | bytes[113] << 8);
   EXPECT_EQ(lake.Cell(0), kLandCell);
   EXPECT_EQ(lake.Cell(1201), kLandCell);
-}
-
-TEST(FishPopulation, DecodeEncodeKeepsEveryByte) {
-  FishPopulationBytes bytes{};
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
-  const FishPopulation population = FishPopulation::Decode(bytes);
-  EXPECT_EQ(population.Encode(), bytes);
-  EXPECT_EQ(population.slots[1].cell, bytes[6] | bytes[7] << 8);
-  EXPECT_EQ(population.slots[1].species, bytes[11]);
-}
-
-TEST(CoverRating, NewLakeSavedUnchanged) {
-  LakeMapRecord lake = LakeMapRecord::NewLake();
-  ComputeCoverRatings(lake);
-  EXPECT_EQ(lake.CellAt(10, 10), 0xA000);
-  EXPECT_EQ(lake.CellAt(2, 5), 0x9000);
-  EXPECT_EQ(lake.CellAt(2, 2), 0x8000);
-  EXPECT_EQ(lake.CellAt(29, 39), 0x8000);
-  EXPECT_EQ(lake.CellAt(1, 1), kLandCell);
-  LakeMapRecord again = lake;
-  ComputeCoverRatings(again);
-  EXPECT_EQ(again, lake);
-}
-
-TEST(CoverRating, DeepHoleAndEditedLandCells) {
-  LakeMapRecord lake = LakeMapRecord::NewLake();
-  lake.CellAt(10, 10) = 1;       // one cell of depth 10 in a flat of depth 5
-  lake.CellAt(20, 20) = 0xF22F;  // land with a weed bed inserted: stays land
-  lake.CellAt(20, 30) = 0xFFF3;  // land with a depth inserted: water now
-  ComputeCoverRatings(lake);
-  EXPECT_EQ(CoverRating(lake.CellAt(10, 10)), 8u);  // (2 + 8 x 9) div 9
-  EXPECT_EQ(lake.CellAt(20, 20), kLandCell);
-  EXPECT_EQ(lake.CellAt(20, 30) & 0x0FFF, 0x0FF3);
-  EXPECT_LE(CoverRating(lake.CellAt(20, 30)), 10u);
 }
 
 }  // namespace

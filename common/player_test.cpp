@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/io_error.h"
+#include "tests/support/expect_io_error.h"
 
 namespace mirelund {
 namespace {
@@ -66,13 +67,8 @@ TEST(PlayerFile, WholeRecordsDecodeAndBrokenFilesAreShortReads) {
   EXPECT_EQ(EncodePlayerFile(records), bytes);
 
   for (std::size_t size : {std::size_t{0}, std::size_t{77}, std::size_t{79}, std::size_t{155}}) {
-    try {
-      DecodePlayerFile(std::span(bytes).first(size), "player.dat");
-      ADD_FAILURE() << size << " bytes decoded";
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.Code(), kErrorShortRead);
-      EXPECT_EQ(error.File(), "player.dat");
-    }
+    SCOPED_TRACE(size);
+    ExpectIoError([&] { DecodePlayerFile(std::span(bytes).first(size), "player.dat"); }, kErrorShortRead, "player.dat");
   }
 }
 

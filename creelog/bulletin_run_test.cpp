@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include "common/record_fish.h"
-#include "common/temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 #include "common/tournament.h"
+#include "tests/support/expect_io_error.h"
 
 namespace mirelund {
 namespace {
@@ -94,13 +95,7 @@ TEST_F(BulletinRunTest, WrongArgumentCountShowsUsageAndTouchesNothing) {
 TEST_F(BulletinRunTest, MissingScoreFileFailsBeforeAnyBulletinIsTouched) {
   WriteFile("tourment.dat", std::string(kTournamentFileSize, '\0'));
   WriteFile("CREELOG.ASC", "yesterday");
-  try {
-    Run({});
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), ENOENT);
-    EXPECT_EQ(error.File(), "score.dat");
-  }
+  ExpectIoError([&] { Run({}); }, ENOENT, "score.dat");
   EXPECT_NE(out_.str().find("Creating CREELOG.ASC - MRL report file\r\n"), std::string::npos);
   EXPECT_EQ(ReadFile(root_ / "CREELOG.ASC"), "yesterday");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"CREELOG.ASC", "tourment.dat"}));
@@ -111,12 +106,8 @@ TEST_F(BulletinRunTest, ShortDataFilesAreReadErrors) {
        {std::pair<std::size_t, std::size_t>{179, 12960}, {180, 12959}, {180, 0}}) {
     WriteFile("tourment.dat", std::string(tournamentSize, '\0'));
     WriteFile("score.dat", std::string(scoreSize, '\0'));
-    try {
-      Run({});
-      ADD_FAILURE() << "no error for " << tournamentSize << " and " << scoreSize;
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.Code(), kErrorShortRead);
-    }
+    SCOPED_TRACE(std::to_string(tournamentSize) + " and " + std::to_string(scoreSize));
+    ExpectIoError([&] { Run({}); }, kErrorShortRead);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"score.dat", "tourment.dat"}));
   }
 }
@@ -142,12 +133,8 @@ TEST_F(BulletinRunTest, BulletinPathsMayNameFoldersAndAreUsedWhole) {
     int code;
   } failures[] = {{"", ENOENT}, {"sub/", EISDIR}, {"sub/..", EISDIR}, {"missing/x.asc", ENOENT}, {"sub", EISDIR}};
   for (const auto& failure : failures) {
-    try {
-      WriteBulletin(directory, failure.path, "x");
-      ADD_FAILURE() << "no error for '" << failure.path << "'";
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.Code(), failure.code) << failure.path;
-    }
+    SCOPED_TRACE(failure.path);
+    ExpectIoError([&] { WriteBulletin(directory, failure.path, "x"); }, failure.code);
   }
   // No scratch file is left behind by the failures.
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "sub"), fs::directory_iterator()), 2);

@@ -9,17 +9,14 @@
 #include <string>
 
 #include "console/headless_console.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/expect_io_error.h"
 
 namespace mirelund {
 namespace {
 
 class ConfigEditorTest : public ::testing::Test {
  protected:
-  ConfigEditorTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "doorcfg.XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ConfigEditorTest() override { std::filesystem::remove_all(path_); }
 
   // Row of the last screen shown (1-based), trailing blanks removed.
   std::string Row(int row) const { return backend.Shown().RowText(row - 1); }
@@ -34,7 +31,8 @@ class ConfigEditorTest : public ::testing::Test {
 
   void WriteFile(const std::string& text) { std::ofstream(path_ / "PLINE.CFG", std::ios::binary) << text; }
 
-  std::filesystem::path path_;
+  TemporaryDirectory temporary_;
+  const std::filesystem::path& path_ = temporary_.Path();
   HeadlessConsole backend;
   Crt crt{backend};
 };
@@ -153,13 +151,7 @@ TEST_F(ConfigEditorTest, AFailedSaveIsShownAndKeepsEveryChange) {
 
   // Ctrl-C is an ordinary key until a save has failed; then it leaves with the save's error.
   backend.TypeKeys("\x03" "Q" "\x03");
-  try {
-    RunDoorConfig(crt, GameDirectory(path_));
-    ADD_FAILURE() << "Ctrl-C after a failed save ends the program";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), EACCES);
-    EXPECT_EQ(error.File(), "PLINE.CFG");
-  }
+  ExpectIoError([&] { RunDoorConfig(crt, GameDirectory(path_)); }, EACCES, "PLINE.CFG");
   EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 

@@ -9,29 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_directory.h"
+
 namespace mirelund {
 namespace {
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "doorcfg.XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 const std::string kDefaultFile =
     ";\r\n"
@@ -60,21 +42,21 @@ const std::string kDefaultFile =
     ";  -------------------  END OF FILE -------------------\r\n";
 
 TEST(DoorConfigTest, AMissingFileGivesTheDefaultsAndTheirFileIsExact) {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   const GameDirectory game(directory.Path());
   const DoorConfig config = ReadConfigFile(game);
   EXPECT_EQ(config, (DoorConfig{"BBS Name", "N", "N", "60"}));
   WriteConfigFile(game, config);
-  EXPECT_EQ(directory.Read("PLINE.CFG"), kDefaultFile);
+  EXPECT_EQ(directory.ReadFile("PLINE.CFG"), kDefaultFile);
 }
 
 TEST(DoorConfigTest, WrittenSettingsReadBackTheSame) {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   const GameDirectory game(directory.Path());
   const DoorConfig config{"The \x8F" "ngler's Rest BBS", "Y", "N", "0120"};
   WriteConfigFile(game, config);
   EXPECT_EQ(ReadConfigFile(game), config);
-  const std::string text = directory.Read("PLINE.CFG");
+  const std::string text = directory.ReadFile("PLINE.CFG");
   EXPECT_NE(text.find("\r\nYes - multi-node BBS in use\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nNo - Screen Blanking at start up\r\n"), std::string::npos);
 }
@@ -109,7 +91,7 @@ TEST(DoorConfigTest, ValueLinesAreTakenByTheirOrder) {
 }
 
 TEST(DoorConfigTest, AFileThatCannotBeOpenedGivesTheDefaultsAndAFailedWriteIsAnError) {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   std::filesystem::create_directory(directory.Path() / "pline.cfg");
   const GameDirectory game(directory.Path());
   EXPECT_EQ(ReadConfigFile(game), DoorConfig{});
@@ -118,8 +100,8 @@ TEST(DoorConfigTest, AFileThatCannotBeOpenedGivesTheDefaultsAndAFailedWriteIsAnE
 }
 
 TEST(DoorConfigTest, WritingReplacesTheFileWholeAndKeepsItsNameAndPermissions) {
-  ScratchDirectory directory;
-  directory.Write("pline.cfg", "Old BBS\r\nY\r\nY\r\n99\r\n");
+  TemporaryDirectory directory;
+  directory.WriteFile("pline.cfg", "Old BBS\r\nY\r\nY\r\n99\r\n");
   std::filesystem::permissions(directory.Path() / "pline.cfg", std::filesystem::perms(0640));
   const GameDirectory game(directory.Path());
   DoorConfig config = ReadConfigFile(game);
@@ -137,12 +119,12 @@ TEST(DoorConfigTest, WritingReplacesTheFileWholeAndKeepsItsNameAndPermissions) {
 
 TEST(DoorConfigTest, AFailedWriteLeavesTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
-  ScratchDirectory directory;
-  directory.Write("PLINE.CFG", "Old BBS\r\n");
+  TemporaryDirectory directory;
+  directory.WriteFile("PLINE.CFG", "Old BBS\r\n");
   std::filesystem::permissions(directory.Path(), std::filesystem::perms(0555));
   EXPECT_THROW(WriteConfigFile(GameDirectory(directory.Path()), DoorConfig{}), IoError);
   std::filesystem::permissions(directory.Path(), std::filesystem::perms(0755));
-  EXPECT_EQ(directory.Read("PLINE.CFG"), "Old BBS\r\n");
+  EXPECT_EQ(directory.ReadFile("PLINE.CFG"), "Old BBS\r\n");
 }
 
 }  // namespace

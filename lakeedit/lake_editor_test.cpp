@@ -9,7 +9,7 @@
 #include <iterator>
 #include <memory>
 
-#include "common/temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 #include "console/headless_console.h"
 #include "lakeedit/lake_save.h"
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "nightmaint/run_state.h"
+#include "tests/support/temporary_directory.h"
 
 namespace mirelund {
 
@@ -25,15 +25,6 @@ class JobTest : public ::testing::Test {
                     static_cast<std::uint16_t>((dayOfMonth + 1) % 7)};
   }
 
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("job_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    directory_ = GameDirectory(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   // A run on the given date with the given weather; its console output goes to Output().
   MaintenanceRun Run(GameDate date, std::uint8_t weather = 2) {
@@ -66,8 +57,9 @@ class JobTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path root_;
-  GameDirectory directory_{"."};
+  TemporaryDirectory temporary_;
+  const std::filesystem::path& root_ = temporary_.Path();
+  GameDirectory directory_{temporary_.Path()};
   std::ostringstream output_;
   LineConsole console_{output_, false};
   Random random_{1};

@@ -6,9 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 #include "nightmaint/lake_job.h"
 #include "nightmaint/test_support.h"
+#include "tests/support/expect_io_error.h"
 
 namespace mirelund {
 namespace {
@@ -101,13 +102,7 @@ TEST_F(MaintenanceRunTest, ShortFishFileIsAnErrorAndShortLakeMapIsSkipped) {
   EXPECT_EQ(fs::file_size(root_ / "FISHDAT.AAA"), 9000u);
 
   WriteFile("FISHDAT.AAA", std::vector<std::uint8_t>(8999, 0));
-  try {
-    Run();
-    FAIL() << "a short fish file must end the run";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), kErrorShortRead);
-    EXPECT_EQ(error.File(), "FISHDAT.AAA");
-  }
+  ExpectIoError([&] { Run(); }, kErrorShortRead, "FISHDAT.AAA");  // a short fish file ends the run
   EXPECT_EQ(fs::file_size(root_ / "FISHDAT.AAA"), 8999u);
 }
 

@@ -4,6 +4,7 @@
 #include "common/player.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/job_test_fixture.h"
+#include "tests/support/expect_io_error.h"
 
 namespace mirelund {
 namespace {
@@ -120,13 +121,8 @@ TEST_F(CheckPlayersTest, BrokenFileIsReportedByNameAndLeftAsItWas) {
     bytes.resize(c.size);
     WriteFile("player.dat", bytes);
     auto run = Run(Day(7));
-    try {
-      CheckPlayers(run);
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.Code(), kErrorShortRead) << c.what;
-      EXPECT_EQ(error.File(), "player.dat") << c.what;
-    }
+    SCOPED_TRACE(c.what);
+    ExpectIoError([&] { CheckPlayers(run); }, kErrorShortRead, "player.dat");
     EXPECT_EQ(ReadFile("player.dat"), bytes) << c.what;
     EXPECT_EQ(Names(), std::vector<std::string>{"player.dat"}) << c.what;
   }

@@ -3,6 +3,7 @@
 #include "common/tournament.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/job_test_fixture.h"
+#include "tests/support/expect_io_error.h"
 
 namespace mirelund {
 namespace {
@@ -113,13 +114,7 @@ TEST_F(RollOverTest, ShortTournamentFileIsReportedBeforeAnyPlayerChanges) {
   shortFile.pop_back();
   WriteFile("TOURMENT.DAT", shortFile);
   const auto playersBefore = ReadFile("PLAYER.DAT");
-  try {
-    RollOver(Day(5));
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), kErrorShortRead);
-    EXPECT_EQ(error.File(), "TOURMENT.DAT");
-  }
+  ExpectIoError([&] { RollOver(Day(5)); }, kErrorShortRead, "TOURMENT.DAT");
   EXPECT_EQ(Output(), kRollOverLine);
   EXPECT_EQ(ReadFile("PLAYER.DAT"), playersBefore);
   EXPECT_EQ(ReadFile("TOURMENT.DAT"), shortFile);

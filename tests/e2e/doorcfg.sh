@@ -6,13 +6,7 @@ source "$(dirname "$0")/tmux.bash"
 
 state=$(new_game_dir)
 cleanup_dirs+=("$state")
-cat >"$state/run.sh" <<RUN
-stty -g > '$state/before'
-'$BIN_DIR/doorcfg'
-echo \$? > '$state/status'
-stty -g > '$state/after'
-sleep 600
-RUN
+write_runner "$state" "$BIN_DIR/doorcfg"
 
 game=""
 start_doorcfg() {  # start_doorcfg [PLINE.CFG text]: a fresh game directory, doorcfg started

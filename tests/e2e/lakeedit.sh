@@ -7,13 +7,7 @@ source "$(dirname "$0")/tmux.bash"
 
 state=$(new_game_dir)
 cleanup_dirs+=("$state")
-cat >"$state/run.sh" <<RUN
-stty -g > '$state/before'
-'$BIN_DIR/lakeedit' "\$@"
-echo \$? > '$state/status'
-stty -g > '$state/after'
-sleep 600
-RUN
+write_runner "$state" "$BIN_DIR/lakeedit"
 
 game=""
 start_lakeedit() {  # start_lakeedit DIR [OPTIONS]: lakeedit on DIR, up to its lake list

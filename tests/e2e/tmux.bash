@@ -15,6 +15,20 @@ stop_tmux() {
 previous_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
 trap "stop_tmux; ${previous_exit_trap}" EXIT
 
+# write_runner STATE PROGRAM: STATE/run.sh runs PROGRAM (with the script's arguments) between
+# two records of the terminal's modes (STATE/before, STATE/after) and keeps its exit code
+# (STATE/status), then waits, so the pane stays for the checks.
+write_runner() {
+  local state=$1 program=$2
+  cat >"$state/run.sh" <<RUN
+stty -g > '$state/before'
+'$program' "\$@"
+echo \$? > '$state/status'
+stty -g > '$state/after'
+sleep 600
+RUN
+}
+
 # start_in_tmux DIR COMMAND [WIDTH HEIGHT]: runs COMMAND through sh in a fresh pane.
 start_in_tmux() {
   local dir=$1 command=$2 width=${3:-80} height=${4:-25}

@@ -26,7 +26,7 @@ std::string LakeTagOf(std::string_view lakeMapFileName) {
 }
 
 std::string FishFileNameFor(std::string_view lakeMapFileName) {
-  return UpperCase("FISHDAT." + LakeTagOf(lakeMapFileName));
+  return UpperCase(std::string(kFishFilePrefix) + LakeTagOf(lakeMapFileName));
 }
 
 }  // namespace mirelund

@@ -13,6 +13,7 @@ namespace mirelund {
 
 constexpr std::string_view kLakeMapPrefix = "LAKEMAP.";
 constexpr std::string_view kLakeMapPattern = "LAKEMAP.???";
+constexpr std::string_view kFishFilePrefix = "FISHDAT.";
 constexpr std::size_t kLakeTagLength = 3;
 
 // The lake map files of the directory in case-folded name order, at most `most` of them.

@@ -32,7 +32,8 @@ void PrepareLakeForSave(LakeMapRecord& lake) {
 bool LakeEditor::SaveLake() {
   OpenPopup(crt_, popup_, 20, 10, 60, 15, "       Saving " + currentLakeFile_);
   const std::string tag = LakeTagOf(currentLakeFile_).substr(0, kLakeTagLength);
-  crt_.Write("\r\n  Also Deleting FISHDAT." + tag + " if found\r\n");
+  const std::string fishFile = std::string(kFishFilePrefix) + tag;
+  crt_.Write("\r\n  Also Deleting " + fishFile + " if found\r\n");
   crt_.Flush();  // shown while the disk works
   PrepareLakeForSave(lake_);
 
@@ -50,7 +51,7 @@ bool LakeEditor::SaveLake() {
     return false;
   }
   // Only a lake that is safely on disk loses its fish.
-  directory_.RemoveEverySpelling("FISHDAT." + tag);
+  directory_.RemoveEverySpelling(fishFile);
   ClosePopup(crt_, popup_);
   return true;
 }

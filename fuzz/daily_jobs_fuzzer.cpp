@@ -1,0 +1,113 @@
+// The daily jobs of the maintenance (players, tournament roll-over, news) on fuzzed files in a
+// scratch game directory, on a Saturday, so the roll-over runs whenever the player file says it
+// is due. Input: a settings byte (the day's weather; bit 3: the files spelled in lower case),
+// then PLAYER.DAT, TOURMENT.DAT and FISHNEWS.DAT (see SplitIntoFiles).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/data_files.h"
+#include "common/line_console.h"
+#include "common/player.h"
+#include "common/random.h"
+#include "common/tournament.h"
+#include "fuzz/fuzz_support.h"
+#include "nightmaint/daily_jobs.h"
+#include "nightmaint/news.h"
+
+namespace mirelund::fuzz {
+namespace {
+
+constexpr GameDate kSaturday{2026, 12, 5, 6};
+
+bool IsWholePlayerFile(const FileBytes& file) { return file->size() != 0 && file->size() % kPlayerRecordSize == 0; }
+
+// The roll-over is due when there is no player file yet or its header's flag is 0.
+bool RollOverDue(const FileBytes& players) {
+  return !players || (players->at(player_field::kRolloverFlag) == 0 && players->at(player_field::kRolloverFlag + 1) == 0);
+}
+
+void CheckPlayerFile(const GameDirectory& directory, const FileBytes& before, std::uint8_t weather) {
+  const std::vector<std::uint8_t> bytes = directory.ReadAll("PLAYER.DAT");
+  const std::vector<PlayerRecord> players = DecodePlayerFile(bytes, "PLAYER.DAT");
+  const std::size_t countBefore = before ? before->size() / kPlayerRecordSize : 1;
+  Expect(players.size() <= countBefore, "the player check never adds a player");
+  Expect(players[0].Weather == weather && players[0].DayStamp == kSaturday.day, "the header holds the day's run");
+  for (std::size_t player = 1; player < players.size(); ++player) {
+    Expect(players[player].DayStamp == 0xFFFF, "every player is stamped");
+  }
+  if (RollOverDue(before)) {
+    Expect(players[0].RolloverFlag == 255, "a roll-over marks the header");
+    Expect(std::all_of(players.begin(), players.end(),
+                       [](const PlayerRecord& p) { return p.WeekTally1 == 0 && p.WeekTally2 == 0; }),
+           "a roll-over clears every weekly value");
+  }
+}
+
+void CheckTournament(const GameDirectory& directory, const FileBytes& before) {
+  const std::vector<std::uint8_t> bytes = directory.ReadAll("TOURMENT.DAT");
+  Expect(bytes.size() == kTournamentFileSize, "a rolled tournament file is one whole block");
+  const TournamentTable table = TournamentTable::Decode(GameDirectory::ToRecord<kTournamentFileSize>(bytes, "TOURMENT.DAT"));
+  const TournamentTable old = before ? TournamentTable::Decode(GameDirectory::ToRecord<kTournamentFileSize>(*before, "TOURMENT.DAT"))
+                                     : TournamentTable::AllEmpty();
+  for (std::size_t place = 1; place <= kTournamentPlaces; ++place) {
+    Expect(table.LastWeek(place) == old.ThisWeek(place), "this week's standings become last week's winners");
+    Expect(table.ThisWeek(place) == TournamentEntry::Empty(), "the new week starts empty");
+  }
+}
+
+void CheckNews(const GameDirectory& directory, std::uint8_t weather) {
+  const std::vector<std::uint8_t> bytes = directory.ReadAll("FISHNEWS.DAT");
+  std::string box;
+  for (const std::string& line : IssueBoxLines(kSaturday, weather)) box += line + "\r\n";
+  box += "\r\n";
+  Expect(EndsWith(bytes, box),
+         "the day's issue ends the news");
+}
+
+}  // namespace
+}  // namespace mirelund::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace mirelund;
+  using namespace mirelund::fuzz;
+  const SplitInput input = SplitIntoFiles({data, size}, 3);
+  const FileBytes& players = input.files[0];
+  const FileBytes& tournament = input.files[1];
+  const FileBytes& news = input.files[2];
+  const bool lowerCase = (input.settings & 8) != 0;
+  const auto& root = ScratchDirectory::Fresh();
+  if (players) WriteFile(root / (lowerCase ? "player.dat" : "PLAYER.DAT"), *players);
+  if (tournament) WriteFile(root / (lowerCase ? "tourment.dat" : "TOURMENT.DAT"), *tournament);
+  if (news) WriteFile(root / (lowerCase ? "fishnews.dat" : "FISHNEWS.DAT"), *news);
+
+  GameDirectory directory(root);
+  std::ostringstream output;
+  LineConsole console(output, false);
+  Random random(input.settings);
+  const auto weather = static_cast<std::uint8_t>(1 + input.settings % 3);
+  MaintenanceRun run{directory, console, random, kSaturday, weather, {}};
+  try {
+    CheckPlayers(run);
+    RollOverTournament(run);
+    UpdateNews(run);
+  } catch (const IoError& error) {
+    // The standard error report ends the run: a broken player file, or a short tournament
+    // file on the day of a roll-over.
+    const bool brokenPlayers = players && !IsWholePlayerFile(players);
+    const bool shortTournament = tournament && tournament->size() < kTournamentFileSize &&
+                                 (!players || IsWholePlayerFile(players)) && RollOverDue(players);
+    Expect(error.Code() == kErrorShortRead && (brokenPlayers || shortTournament),
+           "the daily jobs fail only on a broken player file or a short tournament file");
+    return 0;
+  }
+  Expect(!HoldsControlBytes(output.str()), "the console shows no control bytes");
+  CheckPlayerFile(directory, players, weather);
+  if (RollOverDue(players)) CheckTournament(directory, tournament);
+  CheckNews(directory, weather);
+  return 0;
+}

@@ -31,24 +31,59 @@ bool RollOverDue(const FileBytes& players) {
   return !players || (players->at(player_field::kRolloverFlag) == 0 && players->at(player_field::kRolloverFlag + 1) == 0);
 }
 
-void CheckPlayerFile(const GameDirectory& directory, const FileBytes& before, std::uint8_t weather) {
-  const std::vector<std::uint8_t> bytes = directory.ReadAll("PLAYER.DAT");
-  const std::vector<PlayerRecord> players = DecodePlayerFile(bytes, "PLAYER.DAT");
-  const std::size_t countBefore = before ? before->size() / kPlayerRecordSize : 1;
-  Expect(players.size() <= countBefore, "the player check never adds a player");
-  Expect(players[0].Weather == weather && players[0].DayStamp == kSaturday.day, "the header holds the day's run");
+// The player file the daily jobs leave, worked out record by record: the header stamped with
+// the run, every player a day further away and stamped, the players away more than 30 days
+// removed (and, when any was, those other programs marked with "#"), and on a roll-over every
+// weekly value cleared and the header marked.
+std::vector<PlayerRecord> ExpectedPlayers(const FileBytes& before, std::uint8_t weather, int& removed) {
+  removed = 0;
+  std::vector<PlayerRecord> players;
+  if (before) {
+    players = DecodePlayerFile(*before, "PLAYER.DAT");
+    players[0].Weather = weather;
+    players[0].DayStamp = kSaturday.day;
+  } else {
+    players.push_back(NewPlayerHeader(weather, kSaturday.day));
+  }
   for (std::size_t player = 1; player < players.size(); ++player) {
-    Expect(players[player].DayStamp == 0xFFFF, "every player is stamped");
+    PlayerRecord& record = players[player];
+    if (record.DaysAway > 30) {
+      record.Name.SetText("#");
+      ++removed;
+    }
+    ++record.DaysAway;
+    record.DayStamp = 0xFFFF;
+  }
+  if (removed > 0) {
+    std::erase_if(players, [&](const PlayerRecord& record) { return &record != &players[0] && record.IsMarkedForRemoval(); });
   }
   if (RollOverDue(before)) {
-    Expect(players[0].RolloverFlag == 255, "a roll-over marks the header");
-    Expect(std::all_of(players.begin(), players.end(),
-                       [](const PlayerRecord& p) { return p.WeekTally1 == 0 && p.WeekTally2 == 0; }),
-           "a roll-over clears every weekly value");
+    for (PlayerRecord& record : players) record.WeekTally1 = record.WeekTally2 = 0;
+    players[0].RolloverFlag = 255;
   }
+  return players;
 }
 
-void CheckTournament(const GameDirectory& directory, const FileBytes& before) {
+void CheckPlayerFile(const GameDirectory& directory, const FileBytes& before, std::uint8_t weather,
+                     const std::string& output) {
+  int removed = 0;
+  const std::vector<PlayerRecord> expected = ExpectedPlayers(before, weather, removed);
+  Expect(directory.ReadAll("PLAYER.DAT") == EncodePlayerFile(expected), "the player file is aged, trimmed and rolled");
+  // Names from the file never break a line, so a removal is a line that begins so.
+  int deletions = 0;
+  for (std::size_t at = output.find("\nDeleting "); at != std::string::npos; at = output.find("\nDeleting ", at + 1)) ++deletions;
+  Expect(deletions == removed, "every removed player is named");
+}
+
+// On a roll-over this week's standings become last week's winners in a file of one block;
+// otherwise the file stays as it was.
+void CheckTournament(const GameDirectory& directory, const FileBytes& playersBefore, const FileBytes& before) {
+  const auto name = directory.FindExisting("TOURMENT.DAT");
+  if (!RollOverDue(playersBefore)) {
+    Expect(name.has_value() == before.has_value() && (!before || directory.ReadAll(*name) == *before),
+           "the tournament file is left alone until a roll-over is due");
+    return;
+  }
   const std::vector<std::uint8_t> bytes = directory.ReadAll("TOURMENT.DAT");
   Expect(bytes.size() == kTournamentFileSize, "a rolled tournament file is one whole block");
   const TournamentTable table = TournamentTable::Decode(GameDirectory::ToRecord<kTournamentFileSize>(bytes, "TOURMENT.DAT"));
@@ -60,13 +95,22 @@ void CheckTournament(const GameDirectory& directory, const FileBytes& before) {
   }
 }
 
-void CheckNews(const GameDirectory& directory, std::uint8_t weather) {
+// The news with its oldest issue dropped once three or more stand in it (a new paper when there
+// was none), and the day's issue appended.
+void CheckNews(const GameDirectory& directory, const FileBytes& before, std::uint8_t weather) {
+  std::vector<std::uint8_t> news;
+  if (before) {
+    news = CountIssues(*before) > 2 ? DropOldestIssue(*before) : *before;
+  } else {
+    const std::string title = "New Mirelund Herald\r\n";
+    news.assign(title.begin(), title.end());
+  }
   const std::vector<std::uint8_t> bytes = directory.ReadAll("FISHNEWS.DAT");
+  Expect(bytes == AppendIssue(news, kSaturday, weather), "the news is trimmed and the day's issue appended");
   std::string box;
   for (const std::string& line : IssueBoxLines(kSaturday, weather)) box += line + "\r\n";
   box += "\r\n";
-  Expect(EndsWith(bytes, box),
-         "the day's issue ends the news");
+  Expect(EndsWith(bytes, box), "the day's issue ends the news");
 }
 
 }  // namespace
@@ -106,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Expect(!HoldsControlBytes(output.str()), "the console shows no control bytes");
-  CheckPlayerFile(directory, players, weather);
-  if (RollOverDue(players)) CheckTournament(directory, tournament);
-  CheckNews(directory, weather);
+  CheckPlayerFile(directory, players, weather, output.str());
+  CheckTournament(directory, players, tournament);
+  CheckNews(directory, news, weather);
   return 0;
 }

@@ -166,6 +166,12 @@ void MakeSeeds(const fs::path& source, const SeedWriter& seeds) {
   seeds.Add("door_config", "PLINE.CFG", game.ReadAll("PLINE.CFG"));
   for (std::size_t i = 0; i < configTexts.size(); ++i) seeds.Add("door_config", "text" + std::to_string(i), FromText(configTexts[i]));
 
+  const std::vector<std::string> configKeys = {"", "1Lakeside\r234\r90\r", "1\r4123456\x08\r22", "1;remark\r"};
+  for (std::size_t i = 0; i < configKeys.size(); ++i) {
+    seeds.Add("door_config_editor", "keys" + std::to_string(i), JoinFiles(0, {game.ReadAll("PLINE.CFG"), FromText(configKeys[i])}));
+  }
+  seeds.Add("door_config_editor", "no_file", JoinFiles(0, {std::nullopt, FromText(configKeys[1])}));
+
   for (std::size_t i = 0; i < kKeyBursts.size(); ++i) {
     seeds.Add("key_decoder", "utf8_" + std::to_string(i), KeySeed(false, kKeyBursts[i]));
     seeds.Add("key_decoder", "cp437_" + std::to_string(i), KeySeed(true, kKeyBursts[i]));

@@ -95,8 +95,8 @@ void CheckTournament(const GameDirectory& directory, const FileBytes& playersBef
   }
 }
 
-// The news with its oldest issue dropped once three or more stand in it (a new paper when there
-// was none), and the day's issue appended.
+// The news with its oldest box dropped once three or more stand in it (a new paper when there
+// was none), and the day's box appended.
 void CheckNews(const GameDirectory& directory, const FileBytes& before, std::uint8_t weather) {
   std::vector<std::uint8_t> news;
   if (before) {
@@ -106,11 +106,11 @@ void CheckNews(const GameDirectory& directory, const FileBytes& before, std::uin
     news.assign(title.begin(), title.end());
   }
   const std::vector<std::uint8_t> bytes = directory.ReadAll("FISHNEWS.DAT");
-  Expect(bytes == AppendIssue(news, kSaturday, weather), "the news is trimmed and the day's issue appended");
+  Expect(bytes == AppendIssue(news, kSaturday, weather), "the news is trimmed and the day's box appended");
   std::string box;
   for (const std::string& line : IssueBoxLines(kSaturday, weather)) box += line + "\r\n";
   box += "\r\n";
-  Expect(EndsWith(bytes, box), "the day's issue ends the news");
+  Expect(EndsWith(bytes, box), "the day's box ends the news");
 }
 
 }  // namespace

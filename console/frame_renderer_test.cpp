@@ -1,71 +1,26 @@
 #include "console/frame_renderer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "common/cp437.h"
+#include "console/emulated_terminal.h"
 
 namespace mirelund {
 namespace {
-
-// An independent terminal emulator that reads the renderer's bytes as a terminal would.
-class EmulatedTerminal {
- public:
-  explicit EmulatedTerminal(bool utf8 = true) : terminal_(vterm_new(kScreenRows, kScreenColumns), vterm_free) {
-    vterm_set_utf8(terminal_.get(), utf8 ? 1 : 0);
-    // As in an ANSI-BBS client, bold shows the bright colours.
-    vterm_state_set_bold_highbright(vterm_obtain_state(terminal_.get()), 1);
-    screen_ = vterm_obtain_screen(terminal_.get());
-    vterm_screen_reset(screen_, 1);
-  }
-
-  void Feed(const std::string& bytes) { vterm_input_write(terminal_.get(), bytes.data(), bytes.size()); }
-
-  VTermScreenCell CellAt(int column, int row) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-    return cell;
-  }
-
-  VTermPos Cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(terminal_.get()), &position);
-    return position;
-  }
-
- private:
-  std::unique_ptr<VTerm, void (*)(VTerm*)> terminal_;
-  VTermScreen* screen_;
-};
-
-// The terminal's colour index of a PC colour number.
-int TerminalColourIndex(int pcColour) {
-  constexpr std::array<int, 8> order = {0, 4, 2, 6, 1, 5, 3, 7};
-  return order[pcColour & 7] + (pcColour >= 8 ? 8 : 0);
-}
 
 // Compares what the emulator shows with the screen, cell by cell.
 void ExpectShows(const EmulatedTerminal& terminal, const TextScreen& screen) {
   int mismatches = 0;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      const Cell expected = screen.At(column, row);
-      const VTermScreenCell shown = terminal.CellAt(column, row);
-      const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
-      const bool sameGlyph = glyph == Cp437ToUnicode(expected.character);
-      // A blank shows only its background, so its foreground colour may be any.
-      const bool blank = expected.character == ' ' || expected.character == 0;
-      const bool sameColours = VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg) &&
-                               (blank || shown.fg.indexed.idx == TerminalColourIndex(expected.attribute & 0x0F)) &&
-                               shown.bg.indexed.idx == TerminalColourIndex(expected.attribute >> 4);
-      if ((!sameGlyph || !sameColours) && ++mismatches <= 5) {
+      if (!ShowsCell(terminal, screen, column, row, TerminalEncoding::Utf8) && ++mismatches <= 5) {
+        const Cell expected = screen.At(column, row);
         ADD_FAILURE() << "cell " << column << "," << row << ": expected character " << int(expected.character)
-                      << " attribute " << int(expected.attribute) << ", shown U+" << std::hex << int(glyph);
+                      << " attribute " << int(expected.attribute) << ", shown U+" << std::hex
+                      << int(terminal.CellAt(column, row).chars[0]);
       }
     }
   }

@@ -20,7 +20,6 @@ using colour::kLightCyan;
 using colour::kLightRed;
 using colour::kYellow;
 
-constexpr int kFirstListRow = 3;
 constexpr int kListNameColumn = 3;
 constexpr int kPromptColumn = 26;
 constexpr int kPromptRow = 25;

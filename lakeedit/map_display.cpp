@@ -56,7 +56,6 @@ constexpr std::array<std::string_view, 8> kBottomDescriptions = {
     "Wooden Pilions  ", "Submerged Brush ", "Rocky Bottom    ", "Large Boulders  ",
 };
 
-constexpr std::uint8_t kCentredDot = 250;
 constexpr std::uint8_t kBoatMark = 236;
 
 std::string UnknownCodeDescription(unsigned code, std::size_t width) {

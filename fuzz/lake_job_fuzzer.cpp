@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MaintenanceRun run{directory, console, random, GameDate{2026, 12, 5, 6},
                      static_cast<std::uint8_t>(1 + input.settings % 3), {}};
   FishPopulation population;
-  LakeOutcome outcome = LakeOutcome::CannotOpen;
+  bool runGoesOn = false;
   try {
-    outcome = MaintainLake(run, kLakeMapName, population);
+    runGoesOn = MaintainLake(run, kLakeMapName, population);
   } catch (const IoError& error) {
     // The standard error report ends the run: a fish file too short for its record, or a
     // folder under its name, which cannot be replaced.
@@ -137,23 +137,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Expect(!HoldsControlBytes(output.str()), "the console shows no control bytes");
-  switch (outcome) {
-    case LakeOutcome::CannotOpen:
-      Expect(!input.files[0], "only a missing lake map cannot be opened");
-      Expect(FishFileUntouched(root, fishFileName, fishFile), "a lake that cannot be opened keeps its fish file");
-      break;
-    case LakeOutcome::Skipped:
-      Expect(input.files[0] && input.files[0]->size() < kLakeMapRecordSize, "only a short lake map is skipped");
-      Expect(FishFileUntouched(root, fishFileName, fishFile), "a skipped lake keeps its fish file");
-      break;
-    case LakeOutcome::Finished: {
-      Expect(input.files[0] && input.files[0]->size() >= kLakeMapRecordSize, "a whole lake map is maintained");
-      CheckFishFile(directory);
-      const LakeMapRecord lake =
-          LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(*input.files[0], kLakeMapName));
-      CheckStock(directory, ExpectedStock(lake, fishFile), output.str());
-      break;
-    }
+  if (!runGoesOn) {
+    Expect(!input.files[0], "only a missing lake map cannot be opened");
+    Expect(FishFileUntouched(root, fishFileName, fishFile), "a lake that cannot be opened keeps its fish file");
+  } else if (!input.files[0] || input.files[0]->size() < kLakeMapRecordSize) {
+    Expect(input.files[0].has_value(), "a missing lake map ends the run");
+    Expect(output.str().find("Skipped: ") != std::string::npos, "a short lake map is skipped, and says so");
+    Expect(FishFileUntouched(root, fishFileName, fishFile), "a skipped lake keeps its fish file");
+  } else {
+    CheckFishFile(directory);
+    const LakeMapRecord lake =
+        LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(*input.files[0], kLakeMapName));
+    CheckStock(directory, ExpectedStock(lake, fishFile), output.str());
   }
   return 0;
 }

@@ -14,11 +14,11 @@
 #include "common/lake_map.h"
 #include "common/line_console.h"
 #include "common/random.h"
-#include "common/temporary_directory.h"
 #include "common/tournament.h"
 #include "doorcfg/door_config.h"
 #include "fuzz/fuzz_support.h"
 #include "nightmaint/lake_job.h"
+#include "tests/support/temporary_directory.h"
 
 namespace mirelund::fuzz {
 namespace {

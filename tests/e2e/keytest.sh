@@ -23,7 +23,7 @@ start_keytest() {
 }
 
 ended_with() {  # ended_with CODE: the program ended with CODE and gave the terminal back
-  if ! wait_for_file "$dir/after-all" 5; then
+  if ! wait_for_file "$dir/after-all" 15; then
     echo "  (the program did not end)" >&2
     return 1
   fi

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/temporary_directory.h"
+#include "common/writer_lock.h"
 #include "console/headless_console.h"
 #include "lakeedit/lake_save.h"
 
@@ -197,7 +198,9 @@ TEST_F(LakeEditorTest, TheTagTakesOnlyWhatADosFileNameCanHold) {
   Keys().TypeKeys("../a b\x01/c\ry");
   EXPECT_EQ(RunEditor(), kWaiting);
   EXPECT_TRUE(fs::exists(temporary.Path() / "LAKEMAP.ABC"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(temporary.Path()), fs::directory_iterator{}), 1);
+  // Beside it only the lock file the save held.
+  EXPECT_EQ(std::distance(fs::directory_iterator(temporary.Path()), fs::directory_iterator{}), 2);
+  EXPECT_TRUE(fs::exists(temporary.Path() / kLockFileName));
 }
 
 TEST_F(LakeEditorTest, ATypedTagOfAnExistingLakeLoadsItWhateverItsCase) {

@@ -5,6 +5,7 @@
 #include "common/lake_files.h"
 #include "common/species.h"
 #include "common/text_fields.h"
+#include "common/writer_lock.h"
 #include "lakeedit/lake_editor.h"
 #include "lakeedit/map_display.h"
 
@@ -205,6 +206,7 @@ bool LakeEditor::LoadLake() {
 bool LakeEditor::CreateLake() {
   const LakeMapRecord lake = LakeMapRecord::NewLake();
   try {
+    const WriterLock lock = LockForSave(directory_);
     directory_.CreateNew(currentLakeFile_, lake.Encode());
   } catch (const IoError& error) {
     ShowErrorReport(error);

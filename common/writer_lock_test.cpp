@@ -1,6 +1,7 @@
 #include "common/writer_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/temporary_directory.h"
 
@@ -27,6 +28,25 @@ TEST(WriterLock, OneWriterAtATime) {
   EXPECT_TRUE(WriterLock::TryTake(directory));
   const WriterLock waited = WriterLock::Take(directory, std::chrono::milliseconds(0));
   EXPECT_TRUE(std::filesystem::exists(temporary.Path() / kLockFileName));
+}
+
+TEST(WriterLock, ASaveFirstFinishesAnInterruptedUpdateAndSaysSoInAWarning) {
+  const TemporaryDirectory temporary;
+  const GameDirectory directory(temporary.Path());
+  // A run killed after its renames, before it removed its journal.
+  std::vector<JournalEntry> entries;
+  for (const char* name : {"A.DAT", "B.DAT"}) {
+    temporary.WriteFile(name, "new");
+    struct stat info {};
+    ASSERT_EQ(::stat((temporary.Path() / name).c_str(), &info), 0);
+    entries.push_back({std::string(".") + name + ".Ab3dE9", name, 3, info.st_ino});
+  }
+  temporary.WriteFile(std::string(kJournalFileName), EncodeJournal(entries));
+  testing::internal::CaptureStderr();
+  { const WriterLock lock = LockForSave(directory); }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "common_tests: warning: Finished an interrupted update: A.DAT, B.DAT\n");
+  EXPECT_FALSE(std::filesystem::exists(temporary.Path() / kJournalFileName));
 }
 
 }  // namespace

@@ -280,8 +280,8 @@ void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t>
 void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, Durability durability) const {
   std::vector<std::string> resolved;
   std::vector<ScratchFile> scratches;
-  auto removeScratches = [&](std::size_t from) {
-    for (std::size_t i = from; i < scratches.size(); ++i) ::unlink(scratches[i].path.c_str());
+  auto removeScratches = [&] {
+    for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
   };
   try {
     for (const Replacement& replacement : replacements) {
@@ -291,7 +291,7 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
       scratches.push_back(WriteScratch(resolved.back(), old, replacement.data, durability));
     }
   } catch (...) {
-    removeScratches(0);
+    removeScratches();
     throw;
   }
   // One file needs no journal: its rename alone is all or nothing.
@@ -305,7 +305,7 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
     try {
       WriteJournal(entries);
     } catch (...) {
-      removeScratches(0);
+      removeScratches();
       throw;
     }
   }
@@ -314,7 +314,7 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
     const int error = errno;
     if (i == 0) {
       // Nothing has changed yet: the change is dropped whole.
-      removeScratches(0);
+      removeScratches();
       if (journaled) ::unlink((root_ / kJournalFileName).c_str());
       throw IoError::FromErrno(error, resolved[i], "cannot rename the scratch file over it");
     }

@@ -116,8 +116,8 @@ class GameDirectory {
   // scratch files are renamed over their files in the order given, and the journal is
   // removed. A failure before the first rename leaves every file as it was; a run killed
   // after it leaves the journal, and the next program to work here finishes the change
-  // (FinishInterruptedUpdate). A journal left behind by a finished change that could not be
-  // removed ends a new change with error 17 (EEXIST) before anything is written.
+  // (FinishInterruptedUpdate). A journal already there, of a change nobody finished, is never
+  // written over: the new change ends with error 17 (EEXIST) before any file changes.
   struct Replacement {
     std::string_view name;
     std::span<const std::uint8_t> data;

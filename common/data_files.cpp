@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/descriptor.h"
 #include "common/text_fields.h"
 #include "common/warnings.h"
 
@@ -44,40 +45,6 @@ std::pair<std::string_view, std::string_view> SplitAtDot(std::string_view name) 
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  // Closes now, reporting a failing close.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
-void WriteFully(int fd, std::span<const std::uint8_t> data, const std::string& name) {
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw IoError::FromErrno(errno, name, "cannot write");
-    }
-    if (n == 0) throw IoError(kErrorShortWrite, name, "short write (disk full?)");
-    written += static_cast<std::size_t>(n);
-  }
 }
 
 // A player file of 100,000 players is 7.8 MB: taking its buffer in huge pages spares the
@@ -249,10 +216,10 @@ IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, st
                      std::to_string(need));
 }
 
-std::string GameDirectory::WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
-                                        std::span<const std::uint8_t> data, Durability durability) const {
-  std::string scratch = (root_ / ("." + resolved + ".XXXXXX")).string();
-  Descriptor fd(::mkostemp(scratch.data(), O_CLOEXEC));
+GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
+                                                       std::span<const std::uint8_t> data, Durability durability) const {
+  ScratchFile scratch{(root_ / ("." + resolved + ".XXXXXX")).string()};
+  Descriptor fd(::mkostemp(scratch.path.data(), O_CLOEXEC));
   if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
   try {
     if (old) {
@@ -274,9 +241,12 @@ std::string GameDirectory::WriteScratch(const std::string& resolved, const std::
     if (durability == Durability::Synced && ::fsync(fd.Get()) != 0) {
       throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
     }
+    struct stat written {};
+    if (::fstat(fd.Get(), &written) != 0) throw IoError::FromErrno(errno, resolved, "cannot check the scratch file");
+    scratch.fileNumber = written.st_ino;
     if (fd.Close() != 0) throw IoError::FromErrno(errno, resolved, "cannot close");
   } catch (...) {
-    ::unlink(scratch.c_str());
+    ::unlink(scratch.path.c_str());
     throw;
   }
   return scratch;
@@ -309,7 +279,10 @@ void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t>
 
 void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, Durability durability) const {
   std::vector<std::string> resolved;
-  std::vector<std::string> scratches;
+  std::vector<ScratchFile> scratches;
+  auto removeScratches = [&] {
+    for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
+  };
   try {
     for (const Replacement& replacement : replacements) {
       std::optional<struct stat> old;
@@ -317,18 +290,45 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
       if (old) RefuseWriteProtected(resolved.back(), *old);
       scratches.push_back(WriteScratch(resolved.back(), old, replacement.data, durability));
     }
-    for (std::size_t i = 0; i < scratches.size(); ++i) {
-      if (::rename(scratches[i].c_str(), (root_ / resolved[i]).c_str()) != 0) {
-        const int error = errno;
-        scratches.erase(scratches.begin(), scratches.begin() + static_cast<std::ptrdiff_t>(i));
-        throw IoError::FromErrno(error, resolved[i], "cannot rename the scratch file over it");
-      }
-    }
   } catch (...) {
-    for (const std::string& scratch : scratches) ::unlink(scratch.c_str());
+    removeScratches();
     throw;
   }
+  // One file needs no journal: its rename alone is all or nothing.
+  const bool journaled = scratches.size() > 1;
+  if (journaled) {
+    std::vector<JournalEntry> entries;
+    for (std::size_t i = 0; i < scratches.size(); ++i) {
+      entries.push_back({std::filesystem::path(scratches[i].path).filename().string(), resolved[i],
+                         replacements[i].data.size(), scratches[i].fileNumber});
+    }
+    try {
+      WriteJournal(entries);
+    } catch (...) {
+      removeScratches();
+      throw;
+    }
+  }
+  for (std::size_t i = 0; i < scratches.size(); ++i) {
+    if (::rename(scratches[i].path.c_str(), (root_ / resolved[i]).c_str()) == 0) continue;
+    const int error = errno;
+    if (i == 0) {
+      // Nothing has changed yet: the change is dropped whole.
+      removeScratches();
+      if (journaled) ::unlink((root_ / kJournalFileName).c_str());
+      throw IoError::FromErrno(error, resolved[i], "cannot rename the scratch file over it");
+    }
+    // Part of the change stands: the journal stays, so that the next program to work here
+    // finishes it.
+    throw IoError::FromErrno(error, resolved[i],
+                             "cannot rename the scratch file over it (the change of " + NameList(resolved) +
+                                 " is finished by the next program that works here)");
+  }
   if (durability == Durability::Synced) SyncDirectory();
+  if (journaled) {
+    RemoveJournal();
+    if (durability == Durability::Synced) SyncDirectory();
+  }
 }
 
 void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_t> data) const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/io_error.h"
+#include "common/update_journal.h"
 
 namespace mirelund {
 
@@ -110,16 +111,28 @@ class GameDirectory {
   void Replace(std::string_view name, std::span<const std::uint8_t> data,
                Durability durability = Durability::Synced) const;
 
-  // Replaces several files as one change, as far as the disk allows: every new content is
-  // written to its scratch file first, and only then are the scratch files renamed over their
-  // files, one right after the other, in the order given. A failure before the renames leaves
-  // every file as it was.
+  // Replaces several files as one change: every new content is written to its scratch file
+  // first; then the journal (update_journal.h) names them all and goes to disk; then the
+  // scratch files are renamed over their files in the order given, and the journal is
+  // removed. A failure before the first rename leaves every file as it was; a run killed
+  // after it leaves the journal, and the next program to work here finishes the change
+  // (FinishInterruptedUpdate). A journal already there, of a change nobody finished, is never
+  // written over: the new change ends with error 17 (EEXIST) before any file changes.
   struct Replacement {
     std::string_view name;
     std::span<const std::uint8_t> data;
   };
   void ReplaceTogether(std::span<const Replacement> replacements,
                        Durability durability = Durability::Synced) const;
+
+  // Finishes a change of several files that a killed program left half done: the scratch
+  // files its journal names that are not renamed yet are renamed over their files, in order,
+  // and the journal is removed; run again after a kill, it ends the same way. A journal that
+  // is torn, or whose scratch files are missing or not as it recorded them, is never
+  // followed: it is removed with the scratch files it names, and the files stay as they
+  // are. Every program that reads or writes the files such a change replaces calls this
+  // first, holding the writer lock (writer_lock.h).
+  JournalRecovery FinishInterruptedUpdate() const;
 
   // Creates a new file holding `data`, flushed to disk; never touches an existing file of that
   // name in any spelling (error 17, EEXIST). A failed write leaves no file behind. Run as root,
@@ -137,10 +150,17 @@ class GameDirectory {
 
  private:
 
+  struct ScratchFile {
+    std::string path;
+    ino_t fileNumber = 0;
+  };
   // Writes `data` to a new scratch file beside `resolved` with the permission bits (and, for
-  // root, the owner) of the file it replaces, `old`; its path.
-  std::string WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
+  // root, the owner) of the file it replaces, `old`.
+  ScratchFile WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
                            std::span<const std::uint8_t> data, Durability durability) const;
+  // The journal of a change of several files: written and flushed, the directory synced.
+  void WriteJournal(const std::vector<JournalEntry>& entries) const;
+  void RemoveJournal() const;
   void SyncDirectory() const;
   // The directory's spelling of `name` (the name itself for a new file) and, for an existing
   // file, its status: one stat for a name spelled as on disk.

@@ -7,6 +7,8 @@
 #include "common/record_fish.h"
 #include "common/tournament.h"
 #include "common/version.h"
+#include "common/warnings.h"
+#include "common/writer_lock.h"
 #include "creelog/bulletin_text.h"
 #include "creelog/bulletins.h"
 #include "creelog/command_line.h"
@@ -88,6 +90,15 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
   console.WriteLine();
   WriteTitle(console);
   console.WriteLine();
+  // No other program of ours writes in the game directory meanwhile, and the tournament file
+  // is read as a finished update left it.
+  const WriterLock lock = WriterLock::Take(directory);
+  const JournalRecovery recovery = directory.FinishInterruptedUpdate();
+  if (recovery.outcome == JournalRecovery::Outcome::Finished) {
+    console.WriteLine(Printable(recovery.Report()));
+  } else if (recovery.outcome == JournalRecovery::Outcome::Dropped) {
+    Warn(recovery.Report());
+  }
   console.WriteLine("Creating " + Printable(names.plain) + " - MRL report file");
   console.Flush();
 

@@ -1,6 +1,7 @@
 #include "creelog/bulletin_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include "common/record_fish.h"
 #include "tests/support/temporary_directory.h"
 #include "common/tournament.h"
+#include "common/update_journal.h"
+#include "common/writer_lock.h"
 #include "tests/support/expect_io_error.h"
 
 namespace mirelund {
@@ -27,11 +30,19 @@ class BulletinRunTest : public ::testing::Test {
     WriteFile("TOURMENT.DAT", std::string(kTournamentFileSize, '\0'));
     WriteFile("Score.Dat", std::string(kRecordFishTableSize, '\0'));
   }
+  // The game directory's files, but for the writer lock's file, which stays once made.
   std::vector<std::string> Listing() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(root_)) {
+      if (entry.path().filename() != kLockFileName) names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
+  }
+  std::uint64_t Inode(const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(::stat((root_ / name).c_str(), &info), 0);
+    return info.st_ino;
   }
   int Run(const std::vector<std::string>& arguments, bool isTerminal = false) {
     LineConsole console(out_, isTerminal);
@@ -117,6 +128,29 @@ TEST_F(BulletinRunTest, FailedColourBulletinLeavesThePlainOneWhole) {
   EXPECT_THROW(Run({"plain.txt", "no/such/folder/colour.ans"}), IoError);
   EXPECT_EQ(ReadFile(root_ / "plain.txt").size(), 8039u);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"Score.Dat", "TOURMENT.DAT", "plain.txt"}));
+}
+
+TEST_F(BulletinRunTest, AnUpdateLeftHalfDoneIsFinishedBeforeTheTournamentIsRead) {
+  WriteDataFiles();
+  WriteFile("PLAYER.DAT", "old players");
+  // A roll-over killed before its renames: the new standings wait in a scratch file.
+  TournamentTable rolled = TournamentTable::AllEmpty();
+  rolled.LastWeek(1).Name.SetText("Ann Angler");
+  const TournamentBytes bytes = rolled.Encode();
+  std::vector<JournalEntry> journal;
+  for (const auto& [scratch, content] : {std::pair<std::string, std::string>{".TOURMENT.DAT.Ab3dE9", {bytes.begin(), bytes.end()}},
+                                         {".PLAYER.DAT.Zz9Yx8", "new players"}}) {
+    WriteFile(scratch, content);
+    journal.push_back({scratch, *ScratchTarget(scratch), content.size(), Inode(scratch)});
+  }
+  WriteFile(std::string(kJournalFileName), EncodeJournal(journal));
+
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_NE(out_.str().find("\r\n\r\nFinished an interrupted update: TOURMENT.DAT, PLAYER.DAT\r\nCreating CREELOG.ASC"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(root_ / "CREELOG.ASC").find("Ann Angler"), std::string::npos);
+  EXPECT_EQ(ReadFile(root_ / "PLAYER.DAT"), "new players");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CREELOG.ANS", "CREELOG.ASC", "PLAYER.DAT", "Score.Dat", "TOURMENT.DAT"}));
 }
 
 TEST_F(BulletinRunTest, BulletinPathsMayNameFoldersAndAreUsedWhole) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/text_fields.h"
+#include "common/writer_lock.h"
 
 namespace mirelund {
 
@@ -119,6 +120,8 @@ int RunDoorConfig(Crt& crt, const GameDirectory& directory) {
     ClearPromptRows(crt);
     if (key != 'Q') continue;
     try {
+      // A wait for another program that does not end fails the save like any other cause.
+      const WriterLock lock = LockForSave(directory);
       WriteConfigFile(directory, config);
       break;
     } catch (const IoError& error) {

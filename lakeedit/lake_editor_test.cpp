@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 
+#include "common/writer_lock.h"
 #include "tests/support/temporary_directory.h"
 #include "console/headless_console.h"
 #include "lakeedit/lake_save.h"
@@ -197,7 +198,9 @@ TEST_F(LakeEditorTest, TheTagTakesOnlyWhatADosFileNameCanHold) {
   Keys().TypeKeys("../a b\x01/c\ry");
   EXPECT_EQ(RunEditor(), kWaiting);
   EXPECT_TRUE(fs::exists(temporary.Path() / "LAKEMAP.ABC"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(temporary.Path()), fs::directory_iterator{}), 1);
+  // Beside it only the lock file the save held.
+  EXPECT_EQ(std::distance(fs::directory_iterator(temporary.Path()), fs::directory_iterator{}), 2);
+  EXPECT_TRUE(fs::exists(temporary.Path() / kLockFileName));
 }
 
 TEST_F(LakeEditorTest, ATypedTagOfAnExistingLakeLoadsItWhateverItsCase) {
@@ -584,6 +587,31 @@ TEST_F(LakeEditorTest, AFailedSaveKeepsTheEditsAndTheFishFile) {
   EXPECT_EQ(RunEditor(), kEnded) << "fixed, the save goes through";
   EXPECT_EQ(ReadLake("LAKEMAP.RO").CellAt(6, 6), kLandCell);
   EXPECT_FALSE(fs::exists(temporary.Path() / "FISHDAT.RO"));
+}
+
+TEST_F(LakeEditorTest, ASaveWhileTheMaintenanceRunsWaitsForItAndThenFailsKeepingEverything) {
+  WriteLake("LAKEMAP.M", LakeMapRecord::NewLake());
+  temporary.WriteFile("FISHDAT.M", "fish of the old map");
+  std::optional<WriterLock> maintenance = WriterLock::TryTake(GameDirectory(temporary.Path()));
+  ASSERT_TRUE(maintenance);
+  ChooseFirstRow();
+  Keys().TypeKeys("x");
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_NE(Row(10).find("│  Runtime error 11   "), std::string::npos) << Row(10);
+  EXPECT_NE(Row(11).find(".mirelund-lock: another program is writing in this directory"), std::string::npos)
+      << Row(11);
+  EXPECT_EQ(ReadLake("LAKEMAP.M"), LakeMapRecord::NewLake());
+  EXPECT_EQ(FileBytes("FISHDAT.M"), "fish of the old map");
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), kLandCell) << "the edit is kept";
+
+  maintenance.reset();
+  ChooseFirstRow();
+  Keys().TypeKeys("x");
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(ReadLake("LAKEMAP.M").CellAt(6, 6), kLandCell);
+  EXPECT_FALSE(fs::exists(temporary.Path() / "FISHDAT.M"));
 }
 
 TEST_F(LakeEditorTest, AWriteProtectedFishFileStays) {

@@ -7,6 +7,7 @@
 #include "common/cover_rating.h"
 #include "common/lake_files.h"
 #include "common/species.h"
+#include "common/writer_lock.h"
 #include "lakeedit/lake_editor.h"
 
 namespace mirelund {
@@ -42,16 +43,18 @@ bool LakeEditor::SaveLake() {
   std::copy(record.begin(), record.end(), bytes.begin());
   std::copy(lakeFileTail_.begin(), lakeFileTail_.end(), bytes.begin() + kLakeMapRecordSize);
   try {
+    // The maintenance never works on the lake meanwhile: it would stock fish for the old map.
+    const WriterLock lock = LockForSave(directory_);
     // Written whole to a scratch file, flushed and renamed over the old map: a failed or
     // killed save leaves the old lake or the new one, never half of either.
     directory_.Replace(currentLakeFile_, bytes);
+    // Only a lake that is safely on disk loses its fish.
+    directory_.RemoveEverySpelling(fishFile);
   } catch (const IoError& error) {
     ClosePopup(crt_, popup_);
     ShowErrorReport(error);
     return false;
   }
-  // Only a lake that is safely on disk loses its fish.
-  directory_.RemoveEverySpelling(fishFile);
   ClosePopup(crt_, popup_);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "common/lake_files.h"
 #include "common/species.h"
 #include "common/text_fields.h"
+#include "common/writer_lock.h"
 #include "lakeedit/lake_editor.h"
 #include "lakeedit/map_display.h"
 
@@ -204,6 +205,7 @@ bool LakeEditor::LoadLake() {
 bool LakeEditor::CreateLake() {
   const LakeMapRecord lake = LakeMapRecord::NewLake();
   try {
+    const WriterLock lock = LockForSave(directory_);
     directory_.CreateNew(currentLakeFile_, lake.Encode());
   } catch (const IoError& error) {
     ShowErrorReport(error);

@@ -1,9 +1,12 @@
 // The daily maintenance program: answers its command line, then wires the real console,
 // clock and random generator into the run and maps the error report to the exit code.
+#include <sysexits.h>
+
 #include <iostream>
 
 #include "common/command_line.h"
 #include "common/error_report.h"
+#include "common/writer_lock.h"
 #include "nightmaint/maintenance_run.h"
 
 namespace {
@@ -18,7 +21,14 @@ constexpr std::string_view kUsage =
     "file, and restocks and moves the fish of every lake (LAKEMAP.* and FISHDAT.*).\n"
     "\n"
     "  --help     show this text and end\n"
-    "  --version  show the version and end\n";
+    "  --version  show the version and end\n"
+    "\n"
+    "While another maintenance run (or lakeedit, doorcfg or creelog) writes in the game\n"
+    "directory, it changes nothing and ends with exit code 75.\n";
+
+constexpr std::string_view kBusy =
+    "nightmaint: another program is writing in this game directory (another maintenance run,\n"
+    "lakeedit, doorcfg or creelog); nothing was changed\n";
 
 }  // namespace
 
@@ -32,6 +42,13 @@ int main(int argc, char** argv) {
   return RunWithErrorReport(
       [&] {
         GameDirectory directory(".");
+        // One writer at a time, held for the whole run: a second run started meanwhile (by
+        // hand while cron starts one) would age every player twice.
+        const std::optional<WriterLock> lock = WriterLock::TryTake(directory);
+        if (!lock) {
+          std::cerr << kBusy;
+          return EX_TEMPFAIL;
+        }
         Random random(Random::SeedFromClock());
         const int code = RunMaintenance(directory, console, random, GameDate::Today());
         console.Flush();

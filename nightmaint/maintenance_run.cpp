@@ -1,7 +1,11 @@
 #include "nightmaint/maintenance_run.h"
 
+#include <chrono>
+
 #include "common/lake_files.h"
+#include "common/scratch_files.h"
 #include "common/text_fields.h"
+#include "common/warnings.h"
 #include "common/weather.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/lake_job.h"
@@ -17,9 +21,26 @@ std::string DateAndForecastLine(const GameDate& date, int weather) {
          RightAligned("Weather Forcast : ", 25) + std::string(TableEntry(WeatherNames, static_cast<std::size_t>(weather)));
 }
 
+void TidyAfterInterruptedRuns(const GameDirectory& directory, LineConsole& console,
+                              std::chrono::system_clock::time_point now) {
+  const JournalRecovery recovery = directory.FinishInterruptedUpdate();
+  if (recovery.outcome == JournalRecovery::Outcome::Finished) {
+    console.WriteCp437(recovery.Report());
+    console.WriteLine();
+  } else if (recovery.outcome == JournalRecovery::Outcome::Dropped) {
+    Warn(recovery.Report());
+  }
+  for (const std::string& name : RemoveStaleScratchFiles(directory, now)) {
+    console.Write("Removed ");
+    console.WriteCp437(name);
+    console.WriteLine(", a scratch file left by an interrupted run");
+  }
+}
+
 int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& random, const GameDate& date) {
   console.ClearScreen();
   console.WriteLine("            Mirelund Daily Maintenance v2.0");
+  TidyAfterInterruptedRuns(directory, console, std::chrono::system_clock::now());
   const std::vector<std::string> lakes = FindLakes(directory);
   if (lakes.empty()) {
     console.WriteLine("No Lakes in Directory - LAKEMAP.??? missing");

@@ -71,8 +71,9 @@ void RollOverTournament(MaintenanceRun& run) {
 
   // Both files are written whole before either takes its place; then the standings go in,
   // and right after them the players with the done mark, so that the mark never stands
-  // without the roll-over it records and a run cut short almost never leaves the standings
-  // rolled without the mark.
+  // without the roll-over it records. The journal of the change makes it all or nothing: a
+  // run killed between the two renames is finished by the next program that works here, so
+  // the standings never stay rolled without the mark (which would roll them again).
   const TournamentBytes tournament = table.Encode();
   const GameDirectory::Replacement replacements[] = {{kTournamentFileName, tournament},
                                                      {kPlayerFileName, players->Bytes()}};

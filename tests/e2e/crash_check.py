@@ -2,7 +2,10 @@
 """Kills the maintenance run at random moments, many times, and checks after each kill that
 every data file stands whole: PLAYER.DAT, TOURMENT.DAT and FISHNEWS.DAT each as before the run
 or as the run makes it (never a mix, never missing), the jobs' files changed in the run's
-order, and every fish file either absent or whole.
+order (a roll-over with only one of its files renamed has its journal beside it), and every
+fish file either absent or whole. Then, with whatever the kill left two hours old, the run
+is made again the same day: the roll-over is done exactly once (last week's winners are the
+leaders of before), the players are aged once more, and no scratch file nor journal is left.
 
   crash_check.py NIGHTMAINT SOURCE_DIR WORK_DIR [KILLS]
 """
@@ -21,6 +24,8 @@ DATE = "2026-12-12 12:00:00"  # a Saturday: player check with removals, roll-ove
 DAY = 12
 PLAYERS = 30000
 WEATHER_NAMES = [b"    Sunny    ", b"Partly Cloudy", b"    Cloudy   "]
+JOURNAL = ".mirelund-journal"
+LOCK = ".mirelund-lock"
 
 
 def make_players(rnd):
@@ -75,6 +80,25 @@ def rolled_tournament(data):
     return empty * 3 + data[:90]
 
 
+def whole_journal(path):
+    """A journal counts once it is whole, its check line last: a kill while it is written
+    leaves it torn, and the next run drops it."""
+    try:
+        lines = open(path, "rb").read().split(b"\n")
+    except FileNotFoundError:
+        return False
+    return len(lines) >= 2 and lines[-1] == b"" and lines[-2].startswith(b"check ")
+
+
+def check_lakes(files, before, problems):
+    """Lake maps as they were, fish files whole."""
+    for name, data in files.items():
+        if name.startswith("LAKEMAP.") and data != before[name]:
+            problems.append(f"{name} changed")
+        if name.startswith("FISHDAT.") and len(data) != 9000:
+            problems.append(f"{name} is {len(data)} bytes")
+
+
 def faketime_library():
     candidates = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
     if not candidates:
@@ -100,6 +124,11 @@ def main():
 
     before = {name: open(os.path.join(template, name), "rb").read() for name in os.listdir(template)}
     player_states = [without_weather(b"".join(s))[0] for s in (players, checked(players), rolled(checked(players)))]
+    # What the next run leaves in PLAYER.DAT after a kill: it ages the players once more, and
+    # rolls over itself unless the roll-over was done (or its journal written).
+    after_next_run = [without_weather(b"".join(s))[0] for s in
+                      (rolled(checked(players)), rolled(checked(checked(players))), checked(rolled(checked(players))))]
+    faked_now = time.mktime(time.strptime(DATE, "%Y-%m-%d %H:%M:%S"))
     tournament_states = [before["TOURMENT.DAT"], rolled_tournament(before["TOURMENT.DAT"])]
 
     # The date is faked by preloading the library itself, so that the killed process is the
@@ -159,26 +188,45 @@ def main():
             problems.append("TOURMENT.DAT is neither the old nor the rolled file")
         if n is None:
             problems.append("FISHNEWS.DAT is neither the old nor the new file")
+        journal = whole_journal(os.path.join(directory, JOURNAL))
         if None not in (p, t, n):
             n = min(n, 1)
             # The jobs change their files in the run's order.
             if (t == 1 and p == 0) or (p == 2 and t == 0) or (n == 1 and (p, t) != (2, 1)):
                 problems.append(f"files changed out of order: players {p}, tournament {t}, news {n}")
-            seen[(p, t, n)] = seen.get((p, t, n), 0) + 1
-        for name, data in files.items():
-            if name.startswith("LAKEMAP.") and data != before[name]:
-                problems.append(f"{name} changed")
-            if name.startswith("FISHDAT.") and len(data) != 9000:
-                problems.append(f"{name} is {len(data)} bytes")
+            if t == 1 and p == 1 and not journal:
+                problems.append("the standings are rolled over without the done mark, and no journal says so")
+            seen[(p, t, n, journal)] = seen.get((p, t, n, journal), 0) + 1
+        check_lakes(files, before, problems)
+        # A kill can leave a hidden scratch file behind; it is never taken for a data file.
+        hidden = [name for name in os.listdir(directory) if name.startswith(".") and name != LOCK]
+        leftovers += len(hidden)
+
+        # The next run, the same day, once what the kill left is two hours old.
+        for name in hidden:
+            os.utime(os.path.join(directory, name), (faked_now - 7200, faked_now - 7200))
+        if run(directory) != 0:
+            problems.append("the next run failed")
+        files = {name.upper(): open(os.path.join(directory, name), "rb").read()
+                 for name in os.listdir(directory) if not name.startswith(".")}
+        if files.get("TOURMENT.DAT") != tournament_states[1]:
+            problems.append("after the next run TOURMENT.DAT is not rolled over exactly once")
+        if p is not None and t is not None:
+            expected = 2 if journal or p == 2 else p
+            if without_weather(files.get("PLAYER.DAT", b""))[0] != after_next_run[expected]:
+                problems.append(f"after the next run PLAYER.DAT is not the file expected after players {p}")
+        check_lakes(files, before, problems)
+        left = sorted(name for name in os.listdir(directory) if name.startswith(".") and name != LOCK)
+        if left:
+            problems.append(f"after the next run hidden files are left: {left}")
         if problems:
             failures.append(f"kill {attempt}: " + "; ".join(problems))
-        # A kill can leave a hidden scratch file behind; it is never taken for a data file.
-        leftovers += sum(1 for name in os.listdir(directory) if name.startswith("."))
         shutil.rmtree(directory)
 
     print(f"whole run: {duration * 1000:.0f} ms; {kills} kills; {leftovers} hidden scratch files left behind")
     for state, count in sorted(seen.items()):
-        print(f"  players {state[0]}, tournament {state[1]}, news {state[2]}: {count} kills")
+        print(f"  players {state[0]}, tournament {state[1]}, news {state[2]}"
+              f"{', journal' if state[3] else ''}: {count} kills")
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

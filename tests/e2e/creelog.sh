@@ -42,7 +42,7 @@ check "console ends with the closing line" \
   test "$(tail -n 1 <<<"$out")" = $'        ---====(Thanks for Using Mirelund)====---\r'
 check "console off a terminal: no colour sequences, no bell" test "$(tr -d '\033\a' <<<"$out")" = "$out"
 check "nothing on standard error" test -z "$err"
-check "no scratch file left" test "$(listing "$dir")" = $'./CREELOG.ANS\n./CREELOG.ASC\n./score.dat\n./tourment.dat'
+check "no scratch file left, only the writers' lock file" test "$(listing "$dir")" = $'./.mirelund-lock\n./CREELOG.ANS\n./CREELOG.ASC\n./score.dat\n./tourment.dat'
 
 # --- Two arguments: one in a subfolder, one absolute; upper-case data file names. ---
 dir=$(fixture_dir)

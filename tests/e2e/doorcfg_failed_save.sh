@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# doorcfg in a real terminal when PLINE.CFG cannot be saved: the error report's two lines are
-# shown, every change stays on the screen, and the sysop can fix the cause and press Q again,
-# or leave with Ctrl-C, which ends the program with the report.
+# doorcfg in a real terminal when PLINE.CFG cannot be saved (a directory it cannot write,
+# another program writing there too long, a write-protected file): the error report's two
+# lines are shown, every change stays on the screen, and the sysop can fix the cause and press
+# Q again, or leave with Ctrl-C, which ends the program with the report.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/tmux.bash"
 
@@ -63,6 +64,30 @@ send_keys 3
 check "the next key clears the report" row_is 19 ""
 send_keys 3 Q
 check "fixed, Q saves and ends the program" ended_with 0
+check "  ... with every change" test "$(value_lines "$game")" = \
+  "Lakeside BBS|Yes - multi-node BBS in use|No - Screen Blanking at start up|90"
+
+# --- Another program is writing in the game directory: the save waits 5 seconds for it, then
+# says so; once the other program is done, Q saves.
+game=$(new_game_dir)
+if [ -n "$as_sysop" ]; then chmod 777 "$game"; else chmod 755 "$game"; fi
+cp "$SOURCE_DIR/examples/game/PLINE.CFG" "$game/"
+chmod 666 "$game/PLINE.CFG"
+before=$(sha256sum <"$game/PLINE.CFG")
+start_doorcfg "$game"
+exec 4>"$game/.mirelund-lock"
+flock 4
+make_changes
+send_keys Q
+check "a save while another program writes waits for it, then shows the report" wait_for_text "Runtime error 11" 10
+check "  ... naming the lock and the wait" \
+  row_is 20 ".mirelund-lock: another program is writing in this directory; waited 5 seconds"
+check "  ... every change is still on the screen" changes_shown
+check "  ... and the file is untouched" test "$(sha256sum <"$game/PLINE.CFG")" = "$before"
+flock -u 4
+exec 4>&-
+send_keys Q
+check "the other program done, Q saves and ends the program" ended_with 0
 check "  ... with every change" test "$(value_lines "$game")" = \
   "Lakeside BBS|Yes - multi-node BBS in use|No - Screen Blanking at start up|90"
 

@@ -85,7 +85,7 @@ send_keys y
 check "Y creates the lake and shows the edit screen" wait_for_text "Lake Name  : Lake No Name"
 new_lake_bytes >"$state/new.lake"
 check "  ... the new file holds the new-lake defaults" cmp "$state/new.lake" "$game/LAKEMAP.ABC"
-check "  ... and nothing else was created" [ "$(ls -A "$game")" = LAKEMAP.ABC ]
+check "  ... and nothing else was created but the writers' lock file" [ "$(ls -A "$game" | grep -vx '\.mirelund-lock')" = LAKEMAP.ABC ]
 check "the cursor starts at column 6, row 6" at_cell 6 6
 check "  ... the surface panel is up" row_is 2 "           - Surface View -                     ┌────────┤ Surface View ├──────┐"
 

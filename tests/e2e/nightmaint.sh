@@ -19,7 +19,7 @@ check "empty directory exits 0" test "$status" -eq 0
 check "empty directory prints the banner and the message" \
   test "$output" = "            Mirelund Daily Maintenance v2.0$CR
 No Lakes in Directory - LAKEMAP.??? missing$CR"
-check "empty directory stays empty" test -z "$(ls -A "$dir")"
+check "empty directory: nothing is written but the writers' lock file" test "$(ls -A "$dir")" = .mirelund-lock
 
 # --- one lake: one finished line, one fish file
 dir=$(new_game_dir)
@@ -29,8 +29,8 @@ check "one lake: exit 0" test "$status" -eq 0
 check "one lake: exactly one finished line" test "$(grep -o Finished <<<"$output" | wc -l)" -eq 1
 check "one lake: its line says Restocking at column 60" \
   grep -q "^    Population Check             Muddy Bottom Pond             Restocking$CR" <<<"$output"
-check "one lake: the fish file and the daily files, nothing else, were written" \
-  test "$(ls -A "$dir" | grep -vxE 'PLAYER\.DAT|TOURMENT\.DAT|FISHNEWS\.DAT')" = "FISHDAT.MUD
+check "one lake: the fish file and the daily files, nothing else (but the lock file), were written" \
+  test "$(ls -A "$dir" | grep -vxE '\.mirelund-lock|PLAYER\.DAT|TOURMENT\.DAT|FISHNEWS\.DAT')" = "FISHDAT.MUD
 LAKEMAP.MUD"
 
 # --- the sample game: every lake stocked to its targets on inner water cells

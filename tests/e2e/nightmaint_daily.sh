@@ -61,7 +61,7 @@ check "the news file starts as it did" \
   cmp -s "$SOURCE_DIR/examples/game/FISHNEWS.DAT" <(head -c "$(stat -c %s "$SOURCE_DIR/examples/game/FISHNEWS.DAT")" "$dir/FISHNEWS.DAT")
 check "the new box names the Friday and the date" \
   test "$(grep -ac -e "^    .                    Fr                    .$CR\$" -e "Dec\. 11, 2026" "$dir/FISHNEWS.DAT")" -eq 2
-check "no scratch file is left" test -z "$(ls -A "$dir" | grep -iE '^\.|\.BAK$')"
+check "no scratch file is left" test -z "$(ls -A "$dir" | grep -vx '\.mirelund-lock' | grep -iE '^\.|\.BAK$')"
 
 # --- the weekend that follows: the Saturday rolls over, the second Saturday run and the Sunday do not
 tournament_before=$(tournament "$dir")

@@ -47,7 +47,7 @@ $protected: cannot open for writing: Permission denied"
   if [ -n "$unreached" ]; then
     check "  ... the run ended there: no $unreached" test ! -e "$game/$unreached"
   fi
-  check "  ... no scratch file is left" test -z "$(find "$game" -name '.*' ! -name . )"
+  check "  ... no scratch file is left" test -z "$(find "$game" -name '.*' ! -name . ! -name .mirelund-lock)"
 done
 
 finish

@@ -1,0 +1,67 @@
+// The journal of an update of several files at once (the weekend roll-over replaces the
+// tournament file and the player file together). Every new file is written to its scratch
+// file first; then the journal, naming each scratch file, goes to disk; then the scratch files
+// are renamed over their files one after the other; then the journal is removed. A program
+// that finds a journal finishes the update it names before it touches the files, so a run
+// killed between two renames never leaves half an update standing.
+//
+// The journal is a short text, `.mirelund-journal` in the game directory:
+//
+//   Mirelund update journal 1
+//   2 files
+//   180 1183921 20 .TOURMENT.DAT.Xa31Qz
+//   2340 1183925 18 .PLAYER.DAT.p0Lk2W
+//   check 5f1c0c2d9e4b7a61
+//
+// one line per scratch file in the order of the renames: its length in bytes, its inode
+// number (the replaced file has that number once the rename is done), the length of its name
+// and the name, which is "." + the name of the file it replaces + "." + six characters. The
+// last line is the FNV-1a hash of every byte before it, so a journal cut short or changed is
+// known as torn.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirelund {
+
+constexpr std::string_view kJournalFileName = ".mirelund-journal";
+
+struct JournalEntry {
+  std::string scratch;           // the scratch file's name in the game directory
+  std::string target;            // the name of the file it replaces
+  std::uint64_t size = 0;        // the scratch file's length in bytes
+  std::uint64_t fileNumber = 0;  // its inode number, which the replaced file has after the rename
+
+  bool operator==(const JournalEntry&) const = default;
+};
+
+// The file a scratch file of ours replaces: "PLAYER.DAT" for ".PLAYER.DAT.p0Lk2W"; nothing for
+// a name our scratch files never have.
+std::optional<std::string> ScratchTarget(std::string_view scratchName);
+
+std::string EncodeJournal(const std::vector<JournalEntry>& entries);
+
+// The entries of a journal; nothing when it is torn: cut short, changed after it was written,
+// or naming anything but scratch files of ours.
+std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view text);
+
+// What a program found when it looked for an interrupted update before its own work.
+struct JournalRecovery {
+  enum class Outcome {
+    None,      // no journal: nothing was interrupted
+    Finished,  // the update was rolled forward: every file it names is new now
+    Dropped,   // the update could not be finished safely; its journal and scratch files are gone
+  };
+  Outcome outcome = Outcome::None;
+  std::vector<std::string> files;  // the files the update replaces; none for a torn journal
+  std::string problem;             // why an update was dropped
+
+  // The line that tells the sysop what was done; empty when nothing was.
+  std::string Report() const;
+};
+
+}  // namespace mirelund

@@ -1,0 +1,46 @@
+// One writer at a time in a game directory: every program of ours that replaces files there
+// holds an advisory lock (flock) on the hidden file `.mirelund-lock` for as long as it writes.
+// The maintenance holds it for its whole run and never waits for it; the editors hold it
+// around a save and the bulletin run around its run, and they wait a few seconds for it. The
+// game door takes no lock.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "common/data_files.h"
+#include "common/descriptor.h"
+
+namespace mirelund {
+
+constexpr std::string_view kLockFileName = ".mirelund-lock";
+
+// How long the editors and the bulletin run wait for another writer to finish.
+constexpr std::chrono::seconds kWriterLockPatience{5};
+
+class WriterLock {
+ public:
+  // The lock, taken without waiting; nothing when another program holds it.
+  static std::optional<WriterLock> TryTake(const GameDirectory& directory);
+  // The lock, waiting up to `patience` for another program to let it go; error 11 (EAGAIN)
+  // naming the lock file when it does not.
+  static WriterLock Take(const GameDirectory& directory,
+                         std::chrono::milliseconds patience = kWriterLockPatience);
+
+  WriterLock(WriterLock&&) noexcept = default;
+
+ private:
+  explicit WriterLock(Descriptor file) : file_(std::move(file)) {}
+
+  // The lock file, open for as long as the lock is held; closing it lets the lock go, and so
+  // does the end of the process, however it ends.
+  Descriptor file_;
+};
+
+// The lock for a save of a full-screen program, taken with the usual wait, and an update
+// that a killed program left half done finished first; what was done becomes a warning,
+// given once the terminal is back.
+WriterLock LockForSave(const GameDirectory& directory);
+
+}  // namespace mirelund

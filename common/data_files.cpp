@@ -88,17 +88,19 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 }
 
 std::optional<std::string> GameDirectory::FindExisting(std::string_view name) const {
-  // The exact spelling wins; otherwise the first in sorted order, so the choice between two
-  // spellings of one name is always the same.
-  std::optional<std::string> found;
   std::error_code error;
-  if (std::filesystem::exists(root_ / std::string(name), error)) {
-    found = std::string(name);
-  } else if (const std::vector<std::string> spellings = AllSpellings(name); !spellings.empty()) {
-    found = spellings.front();
-  }
-  if (found) WarnOfTwins(name, *found);
-  return found;
+  if (!std::filesystem::exists(root_ / std::string(name), error)) return OtherSpelling(name);
+  WarnOfTwins(name, std::string(name));
+  return std::string(name);
+}
+
+std::optional<std::string> GameDirectory::OtherSpelling(std::string_view name) const {
+  // The exact spelling is not there: the first other one in sorted order, so the choice
+  // between two spellings of one name is always the same.
+  const std::vector<std::string> spellings = AllSpellings(name);
+  if (spellings.empty()) return std::nullopt;
+  WarnOfTwins(name, spellings.front());
+  return spellings.front();
 }
 
 void GameDirectory::WarnOfTwins(std::string_view name, const std::string& used) const {
@@ -126,10 +128,6 @@ void GameDirectory::WarnOfTwins(std::string_view name, const std::string& used) 
        (root_ == "." ? std::string() : " (in " + root_.string() + ")"));
 }
 
-std::string GameDirectory::Resolve(std::string_view name) const {
-  return FindExisting(name).value_or(std::string(name));
-}
-
 std::vector<std::string> GameDirectory::FindMatching(std::string_view pattern) const {
   std::vector<std::string> names;
   std::error_code error;
@@ -155,14 +153,14 @@ int GameDirectory::OpenForReading(std::string_view name, std::string& resolved) 
   // Opened without blocking, so a FIFO or a device under a data file's name cannot hang the
   // program.
   int fd = ::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    if (auto existing = FindExisting(name); existing && *existing != resolved) {
-      resolved = std::move(*existing);
+  if (fd >= 0) {
+    WarnOfTwins(name, resolved);
+  } else if (errno == ENOENT) {
+    if (auto other = OtherSpelling(name)) {
+      resolved = std::move(*other);
       fd = ::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     if (fd < 0) errno = ENOENT;
-  } else if (fd >= 0) {
-    WarnOfTwins(name, resolved);
   }
   return fd;
 }
@@ -363,12 +361,7 @@ std::vector<std::string> GameDirectory::AllSpellings(std::string_view name) cons
 void GameDirectory::RemoveEverySpelling(std::string_view name) const {
   for (const std::string& spelling : AllSpellings(name)) {
     struct stat info {};
-    if (::stat((root_ / spelling).c_str(), &info) != 0) continue;
-    try {
-      RefuseWriteProtected(spelling, info);
-    } catch (const IoError&) {
-      continue;
-    }
+    if (::stat((root_ / spelling).c_str(), &info) != 0 || IsWriteProtected(spelling, info)) continue;
     ::unlink((root_ / spelling).c_str());
   }
 }
@@ -377,9 +370,9 @@ std::string GameDirectory::Lookup(std::string_view name, std::optional<struct st
   std::string resolved(name);
   struct stat found {};
   if (::stat((root_ / resolved).c_str(), &found) != 0 && errno == ENOENT) {
-    const auto existing = FindExisting(name);
-    if (!existing) return resolved;
-    resolved = *existing;
+    const auto other = OtherSpelling(name);
+    if (!other) return resolved;
+    resolved = *other;
     if (::stat((root_ / resolved).c_str(), &found) != 0) return resolved;
   } else {
     WarnOfTwins(name, resolved);
@@ -388,12 +381,14 @@ std::string GameDirectory::Lookup(std::string_view name, std::optional<struct st
   return resolved;
 }
 
-void GameDirectory::RefuseWriteProtected(const std::string& resolved, const struct stat& info) const {
-  if (!S_ISREG(info.st_mode)) return;
+bool GameDirectory::IsWriteProtected(const std::string& resolved, const struct stat& info) const {
+  if (!S_ISREG(info.st_mode)) return false;
   // Root may write anything, so the write bits themselves decide for it; others ask the system.
-  const bool writable = ::geteuid() == 0 ? (info.st_mode & 0222) != 0
-                                         : ::access((root_ / resolved).c_str(), W_OK) == 0;
-  if (!writable) throw IoError::FromErrno(EACCES, resolved, "cannot open for writing");
+  return ::geteuid() == 0 ? (info.st_mode & 0222) == 0 : ::access((root_ / resolved).c_str(), W_OK) != 0;
+}
+
+void GameDirectory::RefuseWriteProtected(const std::string& resolved, const struct stat& info) const {
+  if (IsWriteProtected(resolved, info)) throw IoError::FromErrno(EACCES, resolved, "cannot open for writing");
 }
 
 }  // namespace mirelund

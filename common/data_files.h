@@ -59,9 +59,6 @@ class GameDirectory {
   // The directory's spelling of `name`, if such a file exists. Two or more spellings are
   // named in a warning, once per run, with the one that is used.
   std::optional<std::string> FindExisting(std::string_view name) const;
-  // The existing spelling, or `name` as given for a file that does not exist yet.
-  std::string Resolve(std::string_view name) const;
-  bool Exists(std::string_view name) const { return FindExisting(name).has_value(); }
 
   // Regular files (not hidden) whose names match a DOS wildcard, sorted by case-folded name.
   std::vector<std::string> FindMatching(std::string_view pattern) const;
@@ -146,8 +143,6 @@ class GameDirectory {
   // Nothing is reported: a file that is not there or cannot go is simply left.
   void RemoveEverySpelling(std::string_view name) const;
 
-  std::filesystem::path PathOf(std::string_view name) const { return root_ / std::string(Resolve(name)); }
-
  private:
 
   struct ScratchFile {
@@ -167,8 +162,12 @@ class GameDirectory {
   std::string Lookup(std::string_view name, std::optional<struct stat>& info) const;
   // Run as root, gives the new file `fd` the owner and group of the directory.
   void GiveDirectoryOwner(int fd, const std::string& name) const;
-  // Error 13 when the existing file `resolved` may not be written to.
+  // Whether the existing file `resolved` may not be written to (no write bit, as DOS marks a
+  // file read-only); RefuseWriteProtected makes that error 13.
+  bool IsWriteProtected(const std::string& resolved, const struct stat& info) const;
   void RefuseWriteProtected(const std::string& resolved, const struct stat& info) const;
+  // Another spelling of `name` when the exact one is not there: the first in sorted order.
+  std::optional<std::string> OtherSpelling(std::string_view name) const;
   int OpenForReading(std::string_view name, std::string& resolved) const;
   // Warns once that `name` has several spellings here, and which one is `used`.
   void WarnOfTwins(std::string_view name, const std::string& used) const;

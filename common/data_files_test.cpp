@@ -35,8 +35,8 @@ TEST(Wildcard, DosPatternsMatchNameAndExtensionApart) {
 TEST_F(DataFilesTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
   Write("player.dat", "x");
   GameDirectory directory(root_);
-  EXPECT_EQ(directory.Resolve("PLAYER.DAT"), "player.dat");
-  EXPECT_EQ(directory.Resolve("FISHDAT.ABC"), "FISHDAT.ABC");
+  EXPECT_EQ(directory.FindExisting("PLAYER.DAT"), "player.dat");
+  EXPECT_EQ(directory.FindExisting("FISHDAT.ABC"), std::nullopt);
   directory.Replace("PLAYER.DAT", std::vector<std::uint8_t>{'y'});
   EXPECT_TRUE(fs::exists(root_ / "player.dat"));
   EXPECT_FALSE(fs::exists(root_ / "PLAYER.DAT"));
@@ -48,10 +48,10 @@ TEST_F(DataFilesTest, TwoSpellingsOfANameAreNamedInAWarningOnce) {
   Write("Player.Dat", "z");
   GameDirectory directory(root_);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(directory.Resolve("PLAYER.DAT"), "PLAYER.DAT");
-  EXPECT_EQ(directory.Resolve("player.DAT"), "PLAYER.DAT");
-  EXPECT_TRUE(directory.Exists("player.dat"));
-  EXPECT_EQ(directory.Resolve("NEWS.DAT"), "NEWS.DAT");
+  EXPECT_EQ(directory.FindExisting("PLAYER.DAT"), "PLAYER.DAT");
+  EXPECT_EQ(directory.FindExisting("player.DAT"), "PLAYER.DAT");
+  EXPECT_TRUE(directory.FindExisting("player.dat").has_value());
+  EXPECT_EQ(directory.FindExisting("NEWS.DAT"), std::nullopt);
   const std::string warnings = testing::internal::GetCapturedStderr();
   EXPECT_EQ(warnings, "common_tests: warning: PLAYER.DAT, Player.Dat and player.dat differ only in case; PLAYER.DAT "
                       "is used (in " + root_.string() + ")\n"

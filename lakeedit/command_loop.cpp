@@ -97,21 +97,23 @@ void LakeEditor::EdgeTone() {
   crt_.NoSound();
 }
 
+void LakeEditor::StepCursor(int& position, int step, int mapSize) {
+  // The ring of land (row or column 1 and the last) is never reached: a step onto it chirps.
+  const int next = position + step;
+  if (next <= 1 || next >= mapSize) {
+    EdgeTone();
+  } else {
+    position = next;
+  }
+}
+
 void LakeEditor::DoExtendedCommand(std::uint8_t scanCode) {
   EditorState& s = state_;
   switch (scanCode) {
-    case scan::kUp:
-      if (s.cursorRow - 1 <= 1) EdgeTone(); else --s.cursorRow;
-      break;
-    case scan::kDown:
-      if (s.cursorRow + 1 >= kMapRows) EdgeTone(); else ++s.cursorRow;
-      break;
-    case scan::kLeft:
-      if (s.cursorColumn - 1 <= 1) EdgeTone(); else --s.cursorColumn;
-      break;
-    case scan::kRight:
-      if (s.cursorColumn + 1 >= kMapColumns) EdgeTone(); else ++s.cursorColumn;
-      break;
+    case scan::kUp: StepCursor(s.cursorRow, -1, kMapRows); break;
+    case scan::kDown: StepCursor(s.cursorRow, +1, kMapRows); break;
+    case scan::kLeft: StepCursor(s.cursorColumn, -1, kMapColumns); break;
+    case scan::kRight: StepCursor(s.cursorColumn, +1, kMapColumns); break;
     case scan::kF1: ShowHelp(); break;
     case scan::kF2: ChangeLakeName(); break;
     case scan::kF3: ChooseLakeType(); break;

@@ -107,6 +107,8 @@ class LakeEditor {
   void SelectAnotherLake();
   void AskQuit();
   void DoExtendedCommand(std::uint8_t scanCode);
+  // Moves a cursor row or column by one within 2..mapSize-1, or sounds the edge tone.
+  void StepCursor(int& position, int step, int mapSize);
   std::uint8_t ReadUpperKey();
 
   void ShowPanel(int right, std::string_view title, std::string_view keys, InsertMode mode);

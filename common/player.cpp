@@ -11,14 +11,6 @@ static_assert(kPlayerRecordSize == 78);
 static_assert(PascalText<35>::kFieldSize + 2 + kPlayerDoorDataSize + 5 * 2 == kPlayerRecordSize);
 
 namespace {
-constexpr std::size_t kNameAt = player_field::kName;
-constexpr std::size_t kWeatherAt = player_field::kWeather;
-constexpr std::size_t kDoorDataAt = player_field::kDoorData;
-constexpr std::size_t kWeekTally1At = player_field::kWeekTally1;
-constexpr std::size_t kWeekTally2At = player_field::kWeekTally2;
-constexpr std::size_t kRolloverFlagAt = player_field::kRolloverFlag;
-constexpr std::size_t kDaysAwayAt = player_field::kDaysAway;
-constexpr std::size_t kDayStampAt = player_field::kDayStamp;
 
 void CheckPlayerFileSize(std::size_t size, const std::string& fileName) {
   if (size == 0) {
@@ -34,26 +26,26 @@ void CheckPlayerFileSize(std::size_t size, const std::string& fileName) {
 
 PlayerRecord PlayerRecord::Decode(std::span<const std::uint8_t, kPlayerRecordSize> bytes) {
   PlayerRecord record;
-  record.Name = PascalText<35>::Decode(bytes.subspan(kNameAt, PascalText<35>::kFieldSize));
-  record.Weather = ReadWord(bytes, kWeatherAt);
-  std::copy_n(bytes.begin() + kDoorDataAt, kPlayerDoorDataSize, record.DoorData.begin());
-  record.WeekTally1 = ReadWord(bytes, kWeekTally1At);
-  record.WeekTally2 = ReadWord(bytes, kWeekTally2At);
-  record.RolloverFlag = ReadWord(bytes, kRolloverFlagAt);
-  record.DaysAway = ReadWord(bytes, kDaysAwayAt);
-  record.DayStamp = ReadWord(bytes, kDayStampAt);
+  record.Name = PascalText<35>::Decode(bytes.subspan(player_field::kName, PascalText<35>::kFieldSize));
+  record.Weather = ReadWord(bytes, player_field::kWeather);
+  std::copy_n(bytes.begin() + player_field::kDoorData, kPlayerDoorDataSize, record.DoorData.begin());
+  record.WeekTally1 = ReadWord(bytes, player_field::kWeekTally1);
+  record.WeekTally2 = ReadWord(bytes, player_field::kWeekTally2);
+  record.RolloverFlag = ReadWord(bytes, player_field::kRolloverFlag);
+  record.DaysAway = ReadWord(bytes, player_field::kDaysAway);
+  record.DayStamp = ReadWord(bytes, player_field::kDayStamp);
   return record;
 }
 
 void PlayerRecord::Encode(std::span<std::uint8_t, kPlayerRecordSize> bytes) const {
-  Name.Encode(bytes.subspan(kNameAt, PascalText<35>::kFieldSize));
-  WriteWord(bytes, kWeatherAt, Weather);
-  std::copy(DoorData.begin(), DoorData.end(), bytes.begin() + kDoorDataAt);
-  WriteWord(bytes, kWeekTally1At, WeekTally1);
-  WriteWord(bytes, kWeekTally2At, WeekTally2);
-  WriteWord(bytes, kRolloverFlagAt, RolloverFlag);
-  WriteWord(bytes, kDaysAwayAt, DaysAway);
-  WriteWord(bytes, kDayStampAt, DayStamp);
+  Name.Encode(bytes.subspan(player_field::kName, PascalText<35>::kFieldSize));
+  WriteWord(bytes, player_field::kWeather, Weather);
+  std::copy(DoorData.begin(), DoorData.end(), bytes.begin() + player_field::kDoorData);
+  WriteWord(bytes, player_field::kWeekTally1, WeekTally1);
+  WriteWord(bytes, player_field::kWeekTally2, WeekTally2);
+  WriteWord(bytes, player_field::kRolloverFlag, RolloverFlag);
+  WriteWord(bytes, player_field::kDaysAway, DaysAway);
+  WriteWord(bytes, player_field::kDayStamp, DayStamp);
 }
 
 PlayerRecordBytes PlayerRecord::Encode() const {
@@ -94,13 +86,13 @@ PlayerFileBytes::PlayerFileBytes(std::vector<std::uint8_t> bytes, const std::str
 }
 
 PascalText<35> PlayerFileBytes::Name(std::size_t record) const {
-  return PascalText<35>::Decode(std::span(bytes_).subspan(At(record, kNameAt), PascalText<35>::kFieldSize));
+  return PascalText<35>::Decode(std::span(bytes_).subspan(At(record, player_field::kName), PascalText<35>::kFieldSize));
 }
 
 void PlayerFileBytes::SetName(std::size_t record, std::string_view text) {
   PascalText<35> name = Name(record);
   name.SetText(text);
-  name.Encode(std::span(bytes_).subspan(At(record, kNameAt), PascalText<35>::kFieldSize));
+  name.Encode(std::span(bytes_).subspan(At(record, player_field::kName), PascalText<35>::kFieldSize));
 }
 
 void PlayerFileBytes::MoveRecord(std::size_t from, std::size_t to) {

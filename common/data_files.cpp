@@ -203,8 +203,12 @@ FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes) const 
   return result;
 }
 
-std::vector<std::uint8_t> FileRead::BytesOrThrow() && {
+void FileRead::ThrowIfNotOpened() const {
   if (!bytes) throw IoError::FromErrno(openError, name, "cannot open");
+}
+
+std::vector<std::uint8_t> FileRead::BytesOrThrow() && {
+  ThrowIfNotOpened();
   return std::move(*bytes);
 }
 

@@ -45,6 +45,12 @@ struct FileRead {
   bool Missing() const { return !bytes && openError == ENOENT; }
   // The bytes, or the IoError of the failed open.
   std::vector<std::uint8_t> BytesOrThrow() &&;
+  // The first N bytes as one record: the IoError of the failed open, or error 100 naming the
+  // file when it is shorter.
+  template <std::size_t N>
+  std::array<std::uint8_t, N> Record() const;
+  // The IoError of the failed open, when the file could not be opened.
+  void ThrowIfNotOpened() const;
 };
 
 // A read of the whole file, however long.
@@ -74,9 +80,7 @@ class GameDirectory {
   // Reads the first N bytes of the file as one record; a shorter file is error 100.
   template <std::size_t N>
   std::array<std::uint8_t, N> ReadRecord(std::string_view name) const {
-    FileRead read = Read(name, N);
-    const std::string spelling = read.name;
-    return ToRecord<N>(std::move(read).BytesOrThrow(), spelling);
+    return Read(name, N).template Record<N>();
   }
   template <std::size_t N>
   static std::array<std::uint8_t, N> ToRecord(const std::vector<std::uint8_t>& bytes,
@@ -177,5 +181,11 @@ class GameDirectory {
   // the first use.
   mutable std::optional<std::map<std::string, std::vector<std::string>>> twins_;
 };
+
+template <std::size_t N>
+std::array<std::uint8_t, N> FileRead::Record() const {
+  ThrowIfNotOpened();
+  return GameDirectory::ToRecord<N>(*bytes, name);
+}
 
 }  // namespace mirelund

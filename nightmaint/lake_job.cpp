@@ -54,13 +54,11 @@ bool MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishP
   const std::string fishFileName = FishFileNameFor(lakeMapFileName);
   PopulationCheck check(population, lake, run.random);
   const FileRead fishFile = run.directory.Read(fishFileName, kFishPopulationSize);
-  const auto& fishBytes = fishFile.bytes;
-  if (!fishBytes) {
+  if (!fishFile.bytes) {
     console.WriteStatus("    Restocking");
     population = FishPopulation{};
   } else {
-    population = FishPopulation::Decode(
-        GameDirectory::ToRecord<kFishPopulationSize>(*fishBytes, fishFile.name));
+    population = FishPopulation::Decode(fishFile.Record<kFishPopulationSize>());
     const int gone = check.KeepSurvivors();
     console.WriteStatus("    " + std::to_string(gone));
   }

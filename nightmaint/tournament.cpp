@@ -17,10 +17,9 @@ bool IsWeekend(const GameDate& date) { return date.dayOfWeek == 0 || date.dayOfW
 // The standings as they are now; both weeks empty when there is no tournament file yet.
 TournamentTable ReadTournament(const GameDirectory& directory) {
   // Only the block itself is read; bytes beyond it are gone once the file is rewritten.
-  FileRead read = directory.Read(kTournamentFileName, kTournamentFileSize);
+  const FileRead read = directory.Read(kTournamentFileName, kTournamentFileSize);
   if (read.Missing()) return TournamentTable::AllEmpty();
-  const std::string spelling = read.name;
-  return TournamentTable::Decode(GameDirectory::ToRecord<kTournamentFileSize>(std::move(read).BytesOrThrow(), spelling));
+  return TournamentTable::Decode(read.Record<kTournamentFileSize>());
 }
 
 void MoveStandingsToLastWeek(TournamentTable& table) {

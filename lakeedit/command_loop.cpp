@@ -42,9 +42,7 @@ int LakeEditor::Run() {
   state_.savedCursorShape = crt_.GetCursorShape();
   crt_.SetCursorShape(kHiddenCursor);
   ShowTitleScreen();
-  Selection selection = Selection::NotLoaded;
-  while ((selection = SelectLake()) == Selection::NotLoaded) {
-  }
+  const Selection selection = SelectLakeUntilDecided();
   if (selection == Selection::Loaded) {
     DrawEditScreen();
     RunCommandLoop();
@@ -52,6 +50,14 @@ int LakeEditor::Run() {
   crt_.SetCursorShape(state_.savedCursorShape);
   crt_.Flush();
   return 0;
+}
+
+Selection LakeEditor::SelectLakeUntilDecided() {
+  // A declined or unusable choice brings the list back.
+  Selection selection = Selection::NotLoaded;
+  while ((selection = SelectLake()) == Selection::NotLoaded) {
+  }
+  return selection;
 }
 
 void LakeEditor::RunCommandLoop() {
@@ -224,10 +230,7 @@ void LakeEditor::SelectAnotherLake() {
     DrawEditScreen();
     return;
   }
-  lakeLoaded_ = false;
-  Selection selection = Selection::NotLoaded;
-  while ((selection = SelectLake()) == Selection::NotLoaded) {
-  }
+  const Selection selection = SelectLakeUntilDecided();
   if (selection == Selection::Quit) {
     state_.QuitRequested = true;
     listLeft_ = true;

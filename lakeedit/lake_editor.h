@@ -58,6 +58,8 @@ class LakeEditor {
 
   // --- Lake selection and creation.
   Selection SelectLake();
+  // SelectLake until a lake is loaded or the sysop leaves the list.
+  Selection SelectLakeUntilDecided();
   // Reads a lake map file's type and name into a list entry, or notes why it cannot be used.
   void ReadLakeHeader(const std::string& fileName, LakeListEntry& entry) const;
   // Reads CurrentLakeFile into the lake in memory; false (after a box that says why) when
@@ -122,7 +124,6 @@ class LakeEditor {
   // The bytes of the lake map file after its record, written back unchanged.
   std::vector<std::uint8_t> lakeFileTail_;
   std::string currentLakeFile_;
-  bool lakeLoaded_ = false;
   bool listLeft_ = false;  // Escape in the lake list ended the program
   std::array<LakeListEntry, kLakeListEntries> lakeList_;
 };

@@ -182,7 +182,6 @@ Selection LakeEditor::SelectLake() {
     currentLakeFile_ = *existing;
     return LoadLake() ? Selection::Loaded : Selection::NotLoaded;
   }
-  crt_.TextColor(kLightBlue);
   if (!AskCreate(*tag)) return Selection::NotLoaded;
   return CreateLake() ? Selection::Loaded : Selection::NotLoaded;
 }
@@ -198,7 +197,6 @@ bool LakeEditor::LoadLake() {
     ShowErrorReport(error);
     return false;
   }
-  lakeLoaded_ = true;
   return true;
 }
 
@@ -213,7 +211,6 @@ bool LakeEditor::CreateLake() {
   }
   lake_ = lake;
   lakeFileTail_.clear();
-  lakeLoaded_ = true;
   return true;
 }
 

@@ -336,14 +336,19 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
 void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_t> data) const {
   const std::string spelled(name);
   if (FindExisting(name)) throw IoError::FromErrno(EEXIST, spelled, "cannot create");
-  const std::filesystem::path path = root_ / spelled;
+  CreateExclusively(spelled, data, "cannot create");
+}
+
+void GameDirectory::CreateExclusively(const std::string& name, std::span<const std::uint8_t> data,
+                                      const std::string& createAction) const {
+  const std::filesystem::path path = root_ / name;
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) throw IoError::FromErrno(errno, spelled, "cannot create");
+  if (fd.Get() < 0) throw IoError::FromErrno(errno, name, createAction);
   try {
-    GiveDirectoryOwner(fd.Get(), spelled);
-    WriteFully(fd.Get(), data, spelled);
-    if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, spelled, "cannot flush to disk");
-    if (fd.Close() != 0) throw IoError::FromErrno(errno, spelled, "cannot close");
+    GiveDirectoryOwner(fd.Get(), name);
+    WriteFully(fd.Get(), data, name);
+    if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, name, "cannot flush to disk");
+    if (fd.Close() != 0) throw IoError::FromErrno(errno, name, "cannot close");
   } catch (...) {
     ::unlink(path.c_str());
     throw;

@@ -160,6 +160,11 @@ class GameDirectory {
   // The journal of a change of several files: written and flushed, the directory synced.
   void WriteJournal(const std::vector<JournalEntry>& entries) const;
   void RemoveJournal() const;
+  // Makes a new file holding `data` (never over an existing one; the open's failure is
+  // `createAction`), flushed, with the directory's owner under root, the directory synced. A
+  // failed write leaves no file behind.
+  void CreateExclusively(const std::string& name, std::span<const std::uint8_t> data,
+                         const std::string& createAction) const;
   void SyncDirectory() const;
   // The directory's spelling of `name` (the name itself for a new file) and, for an existing
   // file, its status: one stat for a name spelled as on disk.

@@ -143,23 +143,11 @@ std::string JournalRecovery::Report() const {
 
 void GameDirectory::WriteJournal(const std::vector<JournalEntry>& entries) const {
   const std::string text = EncodeJournal(entries);
-  const std::string name(kJournalFileName);
-  const std::filesystem::path path = root_ / name;
   // A journal that is already there belongs to a change nobody finished: it is never
-  // written over.
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) throw IoError::FromErrno(errno, name, "cannot create the journal of the change");
-  try {
-    GiveDirectoryOwner(fd.Get(), name);
-    WriteFully(fd.Get(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), name);
-    if (::fsync(fd.Get()) != 0) throw IoError::FromErrno(errno, name, "cannot flush to disk");
-    if (fd.Close() != 0) throw IoError::FromErrno(errno, name, "cannot close");
-  } catch (...) {
-    ::unlink(path.c_str());
-    throw;
-  }
-  // The journal stands on disk before the first rename.
-  SyncDirectory();
+  // written over. Once written, it stands on disk before the first rename.
+  CreateExclusively(std::string(kJournalFileName),
+                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                    "cannot create the journal of the change");
 }
 
 void GameDirectory::RemoveJournal() const {

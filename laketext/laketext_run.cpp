@@ -1,0 +1,151 @@
+#include "laketext/laketext_run.h"
+
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <string_view>
+
+#include "common/data_files.h"
+#include "common/io_error.h"
+#include "common/lake_map.h"
+#include "common/species.h"
+#include "common/warnings.h"
+#include "common/writer_lock.h"
+#include "laketext/lake_text.h"
+
+namespace mirelund {
+
+const char* const kLaketextUsage =
+    "Usage: laketext show LAKEMAP.ABC\n"
+    "       laketext make TEXT LAKEMAP.ABC\n"
+    "       laketext --help | --version\n"
+    "\n"
+    "show writes the lake map as text on standard output: its name, type and boat start,\n"
+    "then a grid of depths and a grid of covers, one character per cell.\n"
+    "make writes the lake map from such a text (TEXT \"-\" reads standard input), replacing\n"
+    "the map whole; where the text gives no ratings they are computed as lakeedit's save\n"
+    "computes them. The lake's fish file is left as it is. A fault in the text is shown with\n"
+    "its line and column, and then no file is written. The text's form: laketext(1).\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n";
+
+namespace {
+
+// A lake text is a few kilobytes; anything this long is not one.
+constexpr std::size_t kLongestText = 1 << 20;
+
+struct FilePlace {
+  std::filesystem::path shown;  // as the sysop gave it
+  GameDirectory directory;
+  std::string name;
+};
+
+FilePlace PlaceOf(const std::string& argument) {
+  const std::filesystem::path path(argument);
+  const std::filesystem::path parent = path.parent_path();
+  return {path, GameDirectory(parent.empty() ? "." : parent), path.filename().string()};
+}
+
+// Runs `work`, naming the file in a failure as the sysop gave it.
+template <typename Work>
+auto NamingFile(const FilePlace& place, Work work) {
+  try {
+    return work();
+  } catch (const IoError& error) {
+    const std::filesystem::path named = place.shown.parent_path() / error.File();
+    throw IoError(error.Code(), named.string(), error.Reason());
+  }
+}
+
+std::string ReadText(const std::string& argument, std::istream& in) {
+  std::string text;
+  if (argument == "-") {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) throw IoError(EIO, "(standard input)", "read: Input/output error");
+  } else {
+    const FilePlace place = PlaceOf(argument);
+    const std::vector<std::uint8_t> bytes =
+        NamingFile(place, [&] { return place.directory.Read(place.name, kLongestText + 1).BytesOrThrow(); });
+    text.assign(bytes.begin(), bytes.end());
+  }
+  if (text.size() > kLongestText) {
+    throw IoError(EFBIG, argument, "longer than a megabyte: not a lake text");
+  }
+  return text;
+}
+
+void WarnOfOddities(const LakeMapBytes& bytes, const std::string& mapName) {
+  const LakeMapRecord lake = LakeMapRecord::Decode(bytes);
+  if (!IsLakeType(lake.lakeType)) {
+    Warn(mapName + ": lake type " + std::to_string(lake.lakeType) +
+         " is not one of 1..11; the game stocks no fish in it, and lakeedit's save makes it 1");
+  }
+  if (!IsCellIndex(lake.boatStart)) {
+    Warn(mapName + ": the boat starts outside the map (cell " + std::to_string(lake.boatStart) + ")");
+  } else if (lake.Cell(lake.boatStart) == kLandCell) {
+    Warn(mapName + ": the boat starts on land (row " + std::to_string(RowOfCell(lake.boatStart)) + ", column " +
+         std::to_string(ColumnOfCell(lake.boatStart)) + "); lakeedit's save moves it to the first water cell");
+  }
+  const std::string upper = [&] {
+    std::string name = std::filesystem::path(mapName).filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+  }();
+  if (!upper.starts_with("LAKEMAP.") || upper.size() < 9 || upper.size() > 11) {
+    Warn(mapName + ": the game and its programs find lakes only as LAKEMAP. and a tag of 1 to 3 characters");
+  }
+}
+
+int Show(const std::string& mapArgument, std::ostream& out) {
+  const FilePlace place = PlaceOf(mapArgument);
+  const LakeMapBytes bytes =
+      NamingFile(place, [&] { return place.directory.ReadRecord<kLakeMapRecordSize>(place.name); });
+  out << LakeToText(bytes, place.name) << std::flush;
+  if (!out) throw IoError(EIO, "(standard output)", "write: Input/output error");
+  return 0;
+}
+
+int Make(const std::string& textArgument, const std::string& mapArgument, std::istream& in, std::ostream& err) {
+  const std::string text = ReadText(textArgument, in);
+  LakeMapBytes bytes{};
+  try {
+    bytes = LakeFromText(text);
+  } catch (const LakeTextError& error) {
+    err << "laketext: " << (textArgument == "-" ? "(standard input)" : textArgument) << ':' << error.Line() << ':'
+        << error.Column() << ": " << error.what() << "\nlaketext: " << mapArgument << " was not written\n"
+        << std::flush;
+    return 1;
+  }
+  WarnOfOddities(bytes, mapArgument);
+  const FilePlace place = PlaceOf(mapArgument);
+  NamingFile(place, [&] {
+    const WriterLock lock = LockForSave(place.directory);
+    place.directory.Replace(place.name, bytes);
+  });
+  return 0;
+}
+
+}  // namespace
+
+int RunLaketext(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+  const auto wrong = [&](const std::string& what) {
+    err << "laketext: " << what << "\n\n" << kLaketextUsage << std::flush;
+    return 2;
+  };
+  if (arguments.empty()) return wrong("say show or make");
+  const std::string& command = arguments[0];
+  if (command == "show") {
+    if (arguments.size() != 2) return wrong("show takes one lake map");
+    return Show(arguments[1], out);
+  }
+  if (command == "make") {
+    if (arguments.size() != 3) return wrong("make takes a text and a lake map");
+    return Make(arguments[1], arguments[2], in, err);
+  }
+  return wrong("unknown command: " + command);
+}
+
+}  // namespace mirelund

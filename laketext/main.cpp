@@ -1,0 +1,20 @@
+// Lake maps as text: shows a lake map as a text a person can read and edit, and makes the map
+// from such a text.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/command_line.h"
+#include "common/error_report.h"
+#include "laketext/laketext_run.h"
+
+int main(int argc, char** argv) {
+  using namespace mirelund;
+  const auto given = ArgumentsOf(argc, argv);
+  const auto takes = [](std::string_view argument) { return argument == "-" || !argument.starts_with("-"); };
+  if (const auto code = AnswerCommandLine(given, "laketext", kLaketextUsage, takes, std::cout, std::cerr)) {
+    return *code;
+  }
+  const std::vector<std::string> arguments(given.begin(), given.end());
+  return RunWithErrorReport([&] { return RunLaketext(arguments, std::cin, std::cout, std::cerr); });
+}

@@ -23,31 +23,6 @@ using colour::kLightRed;
 using colour::kWhite;
 using colour::kYellow;
 
-constexpr CellGlyph kLandCoverGlyph{219, 219, kGreen};
-
-// Surface covers and the bottoms of the same number share their look.
-constexpr std::array<CellGlyph, 8> kCoverGlyphs = {{
-    {' ', ' ', kKeepColour},
-    {236, 236, kGreen},
-    {176, 176, kGreen},
-    {24, 24, colour::kBrown},
-    {203, 202, colour::kBrown},
-    {15, 15, kLightGrey},
-    {249, 249, kLightGrey},
-    {254, 254, kLightGrey},
-}};
-
-constexpr std::array<CellGlyph, 8> kDepthGlyphs = {{
-    {' ', '5', kLightGrey},
-    {'1', '0', kWhite},
-    {'1', '5', kLightCyan},
-    {'2', '0', kCyan},
-    {'2', '5', colour::kLightBlue},
-    {'3', '0', kBlue},
-    {'3', '5', colour::kLightGreen},
-    {'4', '0', kGreen},
-}};
-
 constexpr std::array<std::string_view, 6> kSurfaceDescriptions = {
     "Open Water     ", "Lily Pads      ", "Weed Bed       ", "Standing Timber", "Wooden Dock    ", "Brush          ",
 };
@@ -105,21 +80,6 @@ void WriteIn(Crt& crt, int textColour, std::string_view text) {
 void WriteAtIn(Crt& crt, int column, int row, int textColour, std::string_view text) {
   crt.GotoXY(column, row);
   WriteIn(crt, textColour, text);
-}
-
-CellGlyph SurfaceGlyph(unsigned surfaceCode) {
-  if (surfaceCode == kLandCode) return kLandCoverGlyph;
-  return surfaceCode <= 5 ? kCoverGlyphs[surfaceCode] : kUnknownCodeGlyph;
-}
-
-CellGlyph BottomGlyph(unsigned bottomCode) {
-  if (bottomCode == kLandCode) return kLandCoverGlyph;
-  return bottomCode < kCoverGlyphs.size() ? kCoverGlyphs[bottomCode] : kUnknownCodeGlyph;
-}
-
-CellGlyph DepthGlyph(unsigned depthCode) {
-  if (depthCode == kLandCode) return CellGlyph{177, 177, kGreen};
-  return depthCode < kDepthGlyphs.size() ? kDepthGlyphs[depthCode] : kUnknownCodeGlyph;
 }
 
 std::string SurfaceDescription(unsigned surfaceCode) {

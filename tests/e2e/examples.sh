@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.bash"
 dir=$(new_game_dir)
 for drawing in "$SOURCE_DIR"/examples/lakes/*.lake; do
   tag=$(basename "$drawing" .lake)
-  check "LAKEMAP.$tag: the drawing converts" "$BIN_DIR/lakedraw" "$drawing" "$dir/LAKEMAP.$tag"
+  check "LAKEMAP.$tag: the drawing converts" "$BIN_DIR/laketext" make "$drawing" "$dir/LAKEMAP.$tag"
   check "LAKEMAP.$tag matches its drawing" cmp -s "$dir/LAKEMAP.$tag" "$SOURCE_DIR/examples/game/LAKEMAP.$tag"
 done
 check "at least six sample lakes" test "$(ls "$SOURCE_DIR"/examples/lakes/*.lake | wc -l)" -ge 6

@@ -10,6 +10,7 @@
 #include "common/species.h"
 #include "fuzz/fuzz_support.h"
 #include "lakeedit/lake_save.h"
+#include "laketext/lake_text.h"
 
 namespace mirelund::fuzz {
 namespace {
@@ -71,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const LakeMapRecord read = LakeMapRecord::Decode(record);
   Expect(read.Encode() == record, "a map read and written back is byte-identical");
   Expect(read.lakeName.Text().size() <= 25, "a lake name is at most 25 characters");
+  Expect(LakeFromText(LakeToText(record)) == record, "a map's text makes the same map");
 
   LakeMapRecord prepared = read;
   PrepareLakeForSave(prepared);

@@ -119,6 +119,11 @@ void MakeSeeds(const fs::path& source, const SeedWriter& seeds) {
     }
     ++settings;
   }
+  // Lake texts: the sample lakes' drawings.
+  for (const auto& entry : fs::directory_iterator(source / "examples" / "lakes")) {
+    const GameDirectory lakes(entry.path().parent_path());
+    seeds.Add("lake_text", entry.path().filename().string(), lakes.ReadAll(entry.path().filename().string()));
+  }
   const LakeMapBytes newLake = LakeMapRecord::NewLake().Encode();
   seeds.Add("lake_map", "new_lake", Bytes(newLake.begin(), newLake.end()));
   seeds.Add("fish_file", "empty", Bytes(kFishPopulationSize, 0));

@@ -1,0 +1,139 @@
+#include "lakeview/lakeview_run.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+
+#include "common/command_line.h"
+#include "common/data_files.h"
+#include "common/lake_files.h"
+#include "lakeview/ansi_picture.h"
+#include "lakeview/png_picture.h"
+
+namespace mirelund {
+
+const std::string_view kLakeviewUsage =
+    "Usage: lakeview LAKEMAP.TAG [-o PICTURE.png] [--ans PICTURE.ans]\n"
+    "       lakeview --help | --version\n"
+    "\n"
+    "Draws a lake of the Mirelund fishing door: depth, land, cover and the boat start from\n"
+    "the lake map, and every fish of the lake's fish file (FISHDAT.TAG beside the map), with\n"
+    "a legend of the species and their counts. At least one picture must be asked for.\n"
+    "\n"
+    "  -o FILE      write the picture as a PNG image\n"
+    "  --ans FILE   write it as an ANSI bulletin in code page 437, 79 columns, for callers\n"
+    "  --help       show this text and end\n"
+    "  --version    show the version and end\n"
+    "\n"
+    "A line for each picture written says what it shows. The game's files are only read.\n";
+
+namespace {
+
+// A text for the console: control bytes never reach the terminal.
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
+}
+
+GameDirectory FolderOf(const std::filesystem::path& path) {
+  return GameDirectory(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+}
+
+// An IoError about a file in `folder` named as the sysop gave its folder.
+IoError InFolder(const IoError& error, const std::filesystem::path& folder) {
+  if (folder.empty()) return error;
+  return IoError(error.Code(), (folder / error.File()).string(), error.Reason());
+}
+
+}  // namespace
+
+ParsedCommandLine ParseLakeviewArguments(std::span<char* const> arguments, std::ostream& out, std::ostream& err) {
+  LakeviewRequest request;
+  std::optional<std::string>* awaiting = nullptr;  // the option whose file name comes next
+  bool twoMaps = false;
+  const auto takes = [&](std::string_view argument) {
+    if (awaiting) {
+      *awaiting = std::string(argument);
+      awaiting = nullptr;
+      return true;
+    }
+    if (argument == "-o") {
+      awaiting = &request.pngPath;
+      return true;
+    }
+    if (argument == "--ans") {
+      awaiting = &request.ansPath;
+      return true;
+    }
+    if (argument.starts_with("-") || argument.empty()) return false;
+    if (!request.mapPath.empty()) twoMaps = true;
+    request.mapPath = std::string(argument);
+    return !twoMaps;
+  };
+  if (const auto code = AnswerCommandLine(arguments, "lakeview", kLakeviewUsage, takes, out, err)) return {{}, *code};
+  const auto refuse = [&](std::string_view why) {
+    err << "lakeview: " << why << "\n\n" << kLakeviewUsage << std::flush;
+    return ParsedCommandLine{{}, 2};
+  };
+  if (awaiting) return refuse("an option needs a file name: " + std::string(arguments.back()));
+  if (request.mapPath.empty()) return refuse("no lake map given");
+  if (!request.pngPath && !request.ansPath) return refuse("no picture asked for (-o or --ans)");
+  return {request, 0};
+}
+
+LakePicture ReadLakePicture(const std::string& mapPath) {
+  const std::filesystem::path path(mapPath);
+  const std::filesystem::path folder = path.parent_path();
+  const GameDirectory directory = FolderOf(path);
+  const std::string mapName = path.filename().string();
+  LakePicture picture;
+  try {
+    const FileRead map = directory.Read(mapName, kLakeMapRecordSize);
+    picture.lake = LakeMapRecord::Decode(map.Record<kLakeMapRecordSize>());
+    picture.fishFileName = FishFileNameFor(map.name);
+    FileRead fish = directory.Read(picture.fishFileName, kFishPopulationSize);
+    if (fish.Missing()) return picture;
+    picture.fishFileName = fish.name;
+    picture.fish = FishPopulation::Decode(fish.Record<kFishPopulationSize>());
+  } catch (const IoError& error) {
+    throw InFolder(error, folder);
+  }
+  return picture;
+}
+
+void WritePicture(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (path.empty()) throw IoError(ENOENT, "(empty name)", "cannot create: a picture needs a file name");
+  const std::filesystem::path full(path);
+  const std::filesystem::path file = full.filename();
+  if (file.empty() || file == "." || file == "..") {
+    throw IoError(EISDIR, path, "cannot create: the name is a folder, not a file");
+  }
+  try {
+    // A picture is made anew whenever it is asked for: the rename alone keeps a reader from
+    // ever seeing half of one.
+    FolderOf(full).Replace(file.string(), bytes, GameDirectory::Durability::RenameOnly);
+  } catch (const IoError& error) {
+    throw IoError(error.Code(), path, error.Reason());
+  }
+}
+
+int RunLakeview(const LakeviewRequest& request, std::ostream& out) {
+  const LakePicture picture = ReadLakePicture(request.mapPath);
+  if (request.pngPath) {
+    WritePicture(*request.pngPath, PngPicture(picture, *request.pngPath));
+    out << Printable(SummaryLine(*request.pngPath, picture)) << '\n';
+  }
+  if (request.ansPath) {
+    const std::string ansi = AnsiPicture(picture);
+    WritePicture(*request.ansPath, std::span(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size()));
+    out << Printable(SummaryLine(*request.ansPath, picture)) << '\n';
+  }
+  out << std::flush;
+  return 0;
+}
+
+}  // namespace mirelund

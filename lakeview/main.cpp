@@ -1,0 +1,13 @@
+// The lake picture program: a lake map and its fish drawn as a PNG image or an ANSI bulletin.
+#include <iostream>
+
+#include "common/command_line.h"
+#include "common/error_report.h"
+#include "lakeview/lakeview_run.h"
+
+int main(int argc, char** argv) {
+  using namespace mirelund;
+  const ParsedCommandLine parsed = ParseLakeviewArguments(ArgumentsOf(argc, argv), std::cout, std::cerr);
+  if (!parsed.request) return parsed.exitCode;
+  return RunWithErrorReport([&] { return RunLakeview(*parsed.request, std::cout); });
+}

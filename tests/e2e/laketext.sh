@@ -78,6 +78,17 @@ opens_in_lakeedit() {  # the lake list names the pond, and Enter opens it
 check "lakeedit opens the drawn lake" opens_in_lakeedit
 tmux_cmd kill-server 2>/dev/null || true
 
+# Written as given, with a warning: a boat start on land, a lake type the game does not know.
+warned() {
+  sed 's/^boat: .*/boat: 13 17/; s/^type: .*/type: 12/' "$game/mill.lake" >"$work/odd.lake"
+  local said
+  said=$("$laketext" make "$work/odd.lake" "$work/LAKEMAP.ODD" 2>&1) &&
+    grep -q "^laketext: warning: .*LAKEMAP.ODD: the boat starts on land (row 13, column 17)" <<<"$said" &&
+    grep -q "^laketext: warning: .*LAKEMAP.ODD: lake type 12 is not one of 1..11" <<<"$said" &&
+    "$laketext" show "$work/LAKEMAP.ODD" | grep -q '^boat: 13 17$'
+}
+check "a boat on land and lake type 12 are written with a warning" warned
+
 # Faulty texts: the fault's place, exit code 1, and the map as it was.
 cp "$SOURCE_DIR/examples/game/LAKEMAP.CLR" "$work/LAKEMAP.CLR"
 "$laketext" show "$work/LAKEMAP.CLR" >"$work/clr.lake"

@@ -1,5 +1,6 @@
 #include "nightmaint/movement.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/species.h"
@@ -19,9 +20,9 @@ constexpr std::array<Step, 8> kNeighbourSteps = {{
 }};
 
 // Lily pad stems, weeds, timber, pilings, brush.
-bool IsStructureBottom(unsigned bottom) { return bottom >= 1 && bottom <= 5; }
+bool IsStructureBottom(unsigned bottom) { return bottom - 1 < 5; }
 // Lily pad stems and weeds.
-bool IsWeedBottom(unsigned bottom) { return bottom == 1 || bottom == 2; }
+bool IsWeedBottom(unsigned bottom) { return bottom - 1 < 2; }
 bool IsDeepSpecies(int fish) {
   return fish == species::kWalleye || fish == species::kChannelCatfish || fish == species::kLakeTrout;
 }
@@ -94,6 +95,23 @@ void FishMovement::StepFish(MovingFish& mover, int neighbour) {
   mover.moved = true;
 }
 
+FishMovement::FishMovement(FishPopulation& population, const LakeMapRecord& lake, std::uint8_t weather, Random& random)
+    : population_(population), lake_(lake), weather_(weather), random_(random) {
+  keys_[0] = {16, 16, -1, kLandCode, false, false};
+  for (std::size_t index = 1; index < keys_.size(); ++index) {
+    const std::uint16_t cell = lake.cells[index - 1];
+    const auto cover = static_cast<std::uint8_t>(CoverRating(cell));
+    const auto depth = static_cast<std::uint8_t>(DepthCode(cell));
+    const bool structure = IsStructureBottom(BottomCode(cell));
+    keys_[index] = {cover, structure ? std::uint8_t{0} : cover,
+                    static_cast<std::int8_t>(depth == kLandCode ? -1 : depth), depth, structure,
+                    IsWeedBottom(BottomCode(cell))};
+  }
+  for (std::size_t species = 0; species < rules_.size(); ++species) {
+    rules_[species] = static_cast<std::uint8_t>(RuleFor(static_cast<int>(species), weather));
+  }
+}
+
 // Looks at nine directions from the start direction on (the first is looked at twice),
 // each from the cell the fish has reached, and steps wherever the test passes. A neighbour
 // off the grid never passes, and a fish off the grid never moves.
@@ -101,44 +119,43 @@ template <typename Test>
 void FishMovement::Scan(MovingFish& mover, Test test) {
   int cell = mover.fish.cell;
   if (!IsCellIndex(cell)) return;
-  std::uint16_t own = lake_.Cell(cell);
-  for (int direction = mover.startDirection; direction <= mover.startDirection + 8; ++direction) {
-    const int neighbour = kNeighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>((direction - 1) & 7)];
-    if (neighbour == 0) continue;
-    const std::uint16_t next = lake_.Cell(neighbour);
-    if (!test(own, next)) continue;
+  bool moved = false;
+  const int first = mover.startDirection - 1;
+  for (int step = 0; step <= 8; ++step) {
+    // Every neighbour in the table is a cell index of the grid, or 0, which passes no test.
+    const int neighbour = kNeighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>((first + step) & 7)];
+    if (!test(cell, neighbour)) continue;
     cell = neighbour;
-    own = next;
-    StepFish(mover, neighbour);
+    moved = true;
   }
+  mover.fish.cell = static_cast<std::uint16_t>(cell);
+  mover.moved |= moved;
 }
 
 void FishMovement::SeekCover(MovingFish& mover) {
-  Scan(mover, [](std::uint16_t own, std::uint16_t next) { return CoverRating(own) >= CoverRating(next); });
+  Scan(mover, [this](int own, int next) { return keys_[own].cover >= keys_[next].cover; });
   if (!mover.moved) Wander(mover);
 }
 
 void FishMovement::SeekCoverOrStructure(MovingFish& mover) {
-  Scan(mover, [](std::uint16_t own, std::uint16_t next) {
-    return CoverRating(own) >= CoverRating(next) || IsStructureBottom(BottomCode(next));
-  });
+  // A neighbour with a structure bottom passes whatever its cover.
+  Scan(mover, [this](int own, int next) { return keys_[own].cover >= keys_[next].coverOrStructure; });
   if (!mover.moved) Wander(mover);
 }
 
 void FishMovement::SeekStructure(MovingFish& mover) {
-  Scan(mover, [](std::uint16_t, std::uint16_t next) { return IsStructureBottom(BottomCode(next)); });
+  Scan(mover, [this](int, int next) { return keys_[next].structure; });
   if (IsStructureBottom(BottomCode(OwnCell(mover)))) SeekCover(mover);
 }
 
 void FishMovement::SeekDeeper(MovingFish& mover) {
-  Scan(mover, [](std::uint16_t own, std::uint16_t next) {
-    return DepthCode(next) >= DepthCode(own) && DepthCode(next) != kLandCode;
-  });
+  // Land is never deeper: its water depth is below every depth code.
+  Scan(mover, [this](int own, int next) { return keys_[next].waterDepth >= keys_[own].depth; });
   if (!mover.moved) SeekCover(mover);
 }
 
 void FishMovement::SeekWeeds(MovingFish& mover) {
-  Scan(mover, [](std::uint16_t, std::uint16_t next) { return IsWeedBottom(BottomCode(next)); });
+  Scan(mover, [this](int, int next) { return keys_[next].weeds; });
   if (!IsWeedBottom(BottomCode(OwnCell(mover)))) SeekCover(mover);
 }
 
@@ -154,7 +171,7 @@ void FishMovement::MoveByRules() {
     // The start direction is drawn for every slot, empty ones included.
     MovingFish mover{fish, 1 + static_cast<int>(random_.Below(8))};
     if (fish.IsEmpty()) continue;
-    switch (RuleFor(fish.species, weather_)) {
+    switch (static_cast<Rule>(rules_[fish.species])) {
       case Rule::SeekCover: SeekCover(mover); break;
       case Rule::SeekCoverOrStructure: SeekCoverOrStructure(mover); break;
       case Rule::SeekStructure: SeekStructure(mover); break;
@@ -199,13 +216,12 @@ std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
   if (IsStructureBottom(BottomCode(own))) {
     return static_cast<std::uint8_t>(IsDeepSpecies(species) ? depth - draw(depth / 2) : 1 + draw(depth));
   }
-  // The shallowest neighbour shallower than the fish's own cell; land never counts.
+  // The shallowest neighbour shallower than the fish's own cell; land never counts. A fish
+  // off the grid has no neighbours.
   unsigned shallowest = depthCode;
-  for (int direction = 1; direction <= 8; ++direction) {
-    const int neighbour = NeighbourOf(fish.cell, direction);
-    if (neighbour == 0) continue;
-    const unsigned code = DepthCode(lake_.Cell(neighbour));
-    if (code < shallowest) shallowest = code;
+  if (IsCellIndex(fish.cell)) {
+    // A step off the grid reads as land, which is never shallower.
+    for (const std::uint16_t neighbour : kNeighbours[fish.cell]) shallowest = std::min<unsigned>(shallowest, keys_[neighbour].depth);
   }
   if (shallowest == depthCode) {
     switch (species) {

@@ -2,6 +2,7 @@
 // cells are thinned out, and every fish gets the depth at which it holds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "common/fish.h"
@@ -17,8 +18,7 @@ int NeighbourOf(int cellIndex, int direction);
 
 class FishMovement {
  public:
-  FishMovement(FishPopulation& population, const LakeMapRecord& lake, std::uint8_t weather, Random& random)
-      : population_(population), lake_(lake), weather_(weather), random_(random) {}
+  FishMovement(FishPopulation& population, const LakeMapRecord& lake, std::uint8_t weather, Random& random);
 
   // The three passes, each announced on the lake's console line.
   void MoveFish(LineConsole& console);
@@ -36,6 +36,7 @@ class FishMovement {
 
   std::uint16_t OwnCell(const MovingFish& mover) const { return lake_.Cell(mover.fish.cell); }
   void StepFish(MovingFish& mover, int neighbour);
+  // `test(own, next)` takes two cell indexes, `next` possibly 0.
   template <typename Test>
   void Scan(MovingFish& mover, Test test);
 
@@ -52,6 +53,20 @@ class FishMovement {
   const LakeMapRecord& lake_;
   std::uint8_t weather_;
   Random& random_;
+  // What the scans compare of a cell, worked out once per lake. By cell index; index 0,
+  // where a step off the grid leads, passes no test and reads as land, so the scans look at
+  // neighbours without testing the index.
+  struct CellKeys {
+    std::uint8_t cover;             // the cover rating; 16 at index 0
+    std::uint8_t coverOrStructure;  // 0 on a structure bottom, else the cover rating; 16 at index 0
+    std::int8_t waterDepth;         // the depth code; -1 on land and at index 0
+    std::uint8_t depth;             // the depth code, land included
+    bool structure;                 // a structure bottom
+    bool weeds;                     // a weed bottom
+  };
+  std::array<CellKeys, kCellCount + 1> keys_;
+  // The pass-one rule of every species number for the day's weather.
+  std::array<std::uint8_t, 256> rules_;
 };
 
 }  // namespace mirelund

@@ -13,10 +13,10 @@ namespace mirelund {
 // Returns the queued draws in order, then falls back to a seeded generator.
 class ScriptedRandom : public Random {
  public:
-  explicit ScriptedRandom(std::deque<unsigned> draws = {}) : Random(7), draws_(std::move(draws)) {}
-  unsigned Below(unsigned n) override {
+  explicit ScriptedRandom(std::deque<unsigned> draws = {}) : Random(7, ChosenDraws{}), draws_(std::move(draws)) {}
+  unsigned Chosen(unsigned n) override {
     ++drawsMade;
-    if (draws_.empty()) return Random::Below(n);
+    if (draws_.empty()) return Uniform(n);
     const unsigned value = draws_.front();
     draws_.pop_front();
     EXPECT_LT(value, n) << "scripted draw out of range";

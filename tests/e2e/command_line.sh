@@ -34,6 +34,10 @@ cases=(
   "keytest|--help|0|out|^Usage: keytest \[--cp437\]$"
   "keytest|--version|0|out|^keytest $version_pattern"
   "keytest|--bogus|2|err|^keytest: unknown argument: --bogus$"
+  "lakeview|--help|0|out|^Usage: lakeview LAKEMAP.TAG"
+  "lakeview|--version|0|out|^lakeview $version_pattern"
+  "lakeview|--bogus|2|err|^lakeview: unknown argument: --bogus$"
+  "lakeview|LAKEMAP.CLR|2|err|^lakeview: no picture asked for"
 )
 
 before=$(fingerprint)
@@ -51,7 +55,7 @@ for case in "${cases[@]}"; do
 done
 
 # --help and a wrong argument show the same usage text.
-for program in nightmaint doorcfg lakeedit keytest; do
+for program in nightmaint doorcfg lakeedit keytest lakeview; do
   check "$program: the usage of --help is the one a wrong argument gets" \
     bash -c '[ "$("$1" --help)" = "$("$1" --bogus 2>&1 | tail -n +3)" ]' _ "$BIN_DIR/$program"
 done

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "common/command_line.h"
@@ -25,7 +26,8 @@ const std::string_view kLakeviewUsage =
     "  --help       show this text and end\n"
     "  --version    show the version and end\n"
     "\n"
-    "A line for each picture written says what it shows. The game's files are only read.\n";
+    "A line for each picture written says what it shows. The game's files are only read:\n"
+    "a picture is never written over the lake map or its fish file.\n";
 
 namespace {
 
@@ -121,8 +123,38 @@ void WritePicture(const std::string& path, std::span<const std::uint8_t> bytes) 
   }
 }
 
+namespace {
+
+// The file a picture path would replace, as the directory spells it, if there is one.
+std::optional<std::filesystem::path> ExistingFileAt(const std::string& path) {
+  const std::filesystem::path full(path);
+  const std::optional<std::string> spelling = FolderOf(full).FindExisting(full.filename().string());
+  if (!spelling) return std::nullopt;
+  return (full.has_parent_path() ? full.parent_path() : std::filesystem::path(".")) / *spelling;
+}
+
+// A picture never replaces the files it is drawn from: a slip of the command line
+// (`-o LAKEMAP.CLR`) would otherwise put a PNG where the game reads its lake.
+void RefuseDataFile(const std::string& picturePath, const std::string& mapPath, const std::string& fishFileName) {
+  const std::optional<std::filesystem::path> target = ExistingFileAt(picturePath);
+  if (!target) return;
+  const std::filesystem::path mapFolder = std::filesystem::path(mapPath).parent_path();
+  for (const std::optional<std::filesystem::path>& data :
+       {ExistingFileAt(mapPath), ExistingFileAt((mapFolder / fishFileName).string())}) {
+    std::error_code ignored;
+    if (data && std::filesystem::equivalent(*target, *data, ignored)) {
+      throw IoError(EINVAL, picturePath, "cannot write a picture over the lake's own data file");
+    }
+  }
+}
+
+}  // namespace
+
 int RunLakeview(const LakeviewRequest& request, std::ostream& out) {
   const LakePicture picture = ReadLakePicture(request.mapPath);
+  for (const std::optional<std::string>& path : {request.pngPath, request.ansPath}) {
+    if (path) RefuseDataFile(*path, request.mapPath, picture.fishFileName);
+  }
   if (request.pngPath) {
     WritePicture(*request.pngPath, PngPicture(picture, *request.pngPath));
     out << Printable(SummaryLine(*request.pngPath, picture)) << '\n';

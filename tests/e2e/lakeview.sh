@@ -76,6 +76,8 @@ cases=(
   "short fish file|cp $game/LAKEMAP.CLR .; head -c 8999 $game/FISHDAT.CLR >FISHDAT.CLR|LAKEMAP.CLR -o x.png --ans x.ans|100|^FISHDAT.CLR: file is too short: 8999 bytes"
   "folder in place of the map|mkdir LAKEMAP.CLR|LAKEMAP.CLR -o x.png|21|^LAKEMAP.CLR: .*[Ii]s a directory"
   "missing map|true|maps/LAKEMAP.CLR --ans x.ans|2|^maps/LAKEMAP.CLR: .*No such file"
+  "picture over the map, in another case|cp $game/LAKEMAP.CLR .|LAKEMAP.CLR -o x.png --ans lakemap.clr|22|^lakemap.clr: cannot write a picture over the lake's own data file"
+  "picture over the fish file|cp $game/LAKEMAP.CLR $game/FISHDAT.CLR .|LAKEMAP.CLR --ans ./FISHDAT.CLR -o x.png|22|FISHDAT.CLR: cannot write a picture over"
   "output folder missing|cp $game/LAKEMAP.CLR .|LAKEMAP.CLR -o no/x.png|2|^no/x.png: .*No such file"
 )
 for case in "${cases[@]}"; do
@@ -87,7 +89,10 @@ for case in "${cases[@]}"; do
   check "$what: exit code $code" test "$status" -eq "$code"
   check "  ... the report's first line" test "$(head -n 1 <<<"$err")" = "Runtime error $code"
   check "  ... and its second names the file" grep -qE "$second" <(sed -n 2p <<<"$err")
-  check "  ... no picture, no scratch file" test -z "$(cd "$dir" && find . -name 'x.*' -o -name '.x.*')"
+  check "  ... no picture, no scratch file" test -z "$(cd "$dir" && find . -name 'x.*' -o -name '.x.*' -o -name '.[LF]*')"
+  if [ -f "$dir/LAKEMAP.CLR" ] && [ ! -d "$dir/LAKEMAP.CLR" ] && [ "$what" != "short map" ]; then
+    check "  ... the lake map is as it was" cmp -s "$dir/LAKEMAP.CLR" "$game/LAKEMAP.CLR"
+  fi
 done
 
 # --- No font at all: the picture is drawn all the same. ---

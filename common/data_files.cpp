@@ -333,6 +333,44 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
   }
 }
 
+GameDirectory::StagedReplacement& GameDirectory::StagedReplacement::operator=(StagedReplacement&& other) noexcept {
+  if (this != &other) {
+    Drop();
+    resolved_ = std::move(other.resolved_);
+    scratchPath_ = std::exchange(other.scratchPath_, {});
+  }
+  return *this;
+}
+
+void GameDirectory::StagedReplacement::Drop() {
+  if (!scratchPath_.empty()) ::unlink(scratchPath_.c_str());
+  scratchPath_.clear();
+}
+
+GameDirectory::StagedReplacement GameDirectory::Stage(std::string_view name, std::span<const std::uint8_t> data) const {
+  std::optional<struct stat> old;
+  std::string resolved = Lookup(name, old);
+  if (old) RefuseWriteProtected(resolved, *old);
+  ScratchFile scratch = WriteScratch(resolved, old, data, Durability::Synced);
+  return StagedReplacement(std::move(resolved), std::move(scratch.path));
+}
+
+void GameDirectory::PutInPlace(std::span<StagedReplacement> staged) const {
+  bool renamed = false;
+  for (StagedReplacement& file : staged) {
+    if (file.scratchPath_.empty()) continue;
+    if (::rename(file.scratchPath_.c_str(), (root_ / file.resolved_).c_str()) != 0) {
+      const int error = errno;
+      for (StagedReplacement& rest : staged) rest.Drop();
+      if (renamed) SyncDirectory();
+      throw IoError::FromErrno(error, file.resolved_, "cannot rename the scratch file over it");
+    }
+    file.scratchPath_.clear();
+    renamed = true;
+  }
+  if (renamed) SyncDirectory();
+}
+
 void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_t> data) const {
   const std::string spelled(name);
   if (FindExisting(name)) throw IoError::FromErrno(EEXIST, spelled, "cannot create");

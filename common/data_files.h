@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/io_error.h"
@@ -125,6 +126,36 @@ class GameDirectory {
   };
   void ReplaceTogether(std::span<const Replacement> replacements,
                        Durability durability = Durability::Synced) const;
+
+  // A new content written to its scratch file and flushed to disk, waiting to be renamed
+  // over its file by PutInPlace. One dropped without that has its scratch file removed.
+  class StagedReplacement {
+   public:
+    StagedReplacement(StagedReplacement&& other) noexcept
+        : resolved_(std::move(other.resolved_)), scratchPath_(std::exchange(other.scratchPath_, {})) {}
+    StagedReplacement& operator=(StagedReplacement&& other) noexcept;
+    StagedReplacement(const StagedReplacement&) = delete;
+    StagedReplacement& operator=(const StagedReplacement&) = delete;
+    ~StagedReplacement() { Drop(); }
+
+   private:
+    friend class GameDirectory;
+    StagedReplacement(std::string resolved, std::string scratchPath)
+        : resolved_(std::move(resolved)), scratchPath_(std::move(scratchPath)) {}
+    void Drop();
+
+    std::string resolved_;
+    std::string scratchPath_;  // empty once renamed or dropped
+  };
+  // The first half of Replace (Synced): the scratch file is written and flushed, and every
+  // error Replace reports before its rename is reported here.
+  StagedReplacement Stage(std::string_view name, std::span<const std::uint8_t> data) const;
+  // The second half: renames the staged scratch files over their files in the order given,
+  // then syncs the directory once for all of them. Each file is replaced all or nothing, as
+  // by Replace; they are not one change (no journal), so a run cut short may leave the first
+  // replaced and not the next. A failed rename drops the scratch files not yet renamed; the
+  // files renamed before it stay replaced and are synced.
+  void PutInPlace(std::span<StagedReplacement> staged) const;
 
   // Finishes a change of several files that a killed program left half done: the scratch
   // files its journal names that are not renamed yet are renamed over their files, in order,

@@ -80,6 +80,24 @@ TEST_F(DataFilesTest, ReplaceKeepsPermissionBitsAndLeavesNoScratchFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
 }
 
+TEST_F(DataFilesTest, StagedFilesWaitForPutInPlaceAndADroppedOneLeavesNoScratchFile) {
+  Write("PLAYER.DAT", "old players");
+  Write("FISHNEWS.DAT", "old news");
+  GameDirectory directory(root_);
+  std::vector<GameDirectory::StagedReplacement> staged;
+  staged.push_back(directory.Stage("PLAYER.DAT", std::vector<std::uint8_t>{'p'}));
+  staged.push_back(directory.Stage("fishnews.dat", std::vector<std::uint8_t>{'n'}));
+  const std::string oldPlayers = "old players";
+  EXPECT_EQ(directory.ReadAll("PLAYER.DAT"), std::vector<std::uint8_t>(oldPlayers.begin(), oldPlayers.end()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 4);
+  directory.PutInPlace(staged);
+  EXPECT_EQ(directory.ReadAll("PLAYER.DAT"), std::vector<std::uint8_t>{'p'});
+  EXPECT_EQ(directory.ReadAll("FISHNEWS.DAT"), std::vector<std::uint8_t>{'n'});
+  { GameDirectory::StagedReplacement dropped = directory.Stage("PLAYER.DAT", std::vector<std::uint8_t>{'x'}); }
+  EXPECT_EQ(directory.ReadAll("PLAYER.DAT"), std::vector<std::uint8_t>{'p'});
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
 TEST_F(DataFilesTest, ShortRecordIsError100AndMissingFileCarriesErrno) {
   Write("TOURMENT.DAT", std::string(179, 'x'));
   GameDirectory directory(root_);

@@ -13,6 +13,11 @@ void CheckPlayers(MaintenanceRun& run);
 void AgePlayers(MaintenanceRun& run);
 // Writes PLAYER.DAT if a job changed it and did not write it yet.
 void SavePlayers(MaintenanceRun& run);
+// The same when the run does not hand the player file to the news job (playersWithNews);
+// otherwise the changed file is staged for it.
+void SavePlayersOrStage(MaintenanceRun& run);
+// Puts a staged player file in place on its own.
+void PutStagedPlayersInPlace(MaintenanceRun& run);
 void RollOverTournament(MaintenanceRun& run);
 void UpdateNews(MaintenanceRun& run);
 

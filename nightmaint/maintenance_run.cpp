@@ -47,6 +47,7 @@ int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& rando
     return 0;
   }
   MaintenanceRun run{directory, console, random, date, static_cast<std::uint8_t>(random.Below(3) + 1), {}};
+  run.playersWithNews = true;
   console.WriteLine(DateAndForecastLine(date, run.weather));
   console.WriteLine();
 

@@ -23,6 +23,23 @@ void SavePlayers(MaintenanceRun& run) {
   run.playersUnsaved = false;
 }
 
+void SavePlayersOrStage(MaintenanceRun& run) {
+  if (!run.playersWithNews) {
+    SavePlayers(run);
+    return;
+  }
+  if (!run.players || !run.playersUnsaved) return;
+  run.stagedPlayers = run.directory.Stage(kPlayerFileName, run.players->Bytes());
+  run.playersUnsaved = false;
+}
+
+void PutStagedPlayersInPlace(MaintenanceRun& run) {
+  if (!run.stagedPlayers) return;
+  GameDirectory::StagedReplacement staged = std::move(*run.stagedPlayers);
+  run.stagedPlayers.reset();
+  run.directory.PutInPlace(std::span(&staged, 1));
+}
+
 void AgePlayers(MaintenanceRun& run) {
   namespace field = player_field;
   run.console.WriteLine("Checking players");

@@ -23,6 +23,11 @@ struct MaintenanceRun {
   // does not hold it yet.
   std::optional<PlayerFileBytes> players;
   bool playersUnsaved = false;
+  // The whole run sets this: on a day without a roll-over the player file is written to its
+  // scratch file and flushed (stagedPlayers), and the news job puts it in place together
+  // with the news file, so that both take one sync of the directory.
+  bool playersWithNews = false;
+  std::optional<GameDirectory::StagedReplacement> stagedPlayers{};
 };
 
 }  // namespace mirelund

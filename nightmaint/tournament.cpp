@@ -47,11 +47,11 @@ void RollOverTournament(MaintenanceRun& run) {
       players->SetWord(0, player_field::kRolloverFlag, 0);
       run.playersUnsaved = true;
     }
-    SavePlayers(run);
+    SavePlayersOrStage(run);
     return;
   }
   if (rolloverFlag != 0) {  // this weekend's roll-over is done
-    SavePlayers(run);
+    SavePlayersOrStage(run);
     return;
   }
 

@@ -38,6 +38,12 @@ cases=(
   "lakeview|--version|0|out|^lakeview $version_pattern"
   "lakeview|--bogus|2|err|^lakeview: unknown argument: --bogus$"
   "lakeview|LAKEMAP.CLR|2|err|^lakeview: no picture asked for"
+  "laketext|--help|0|out|^Usage: laketext show LAKEMAP.ABC$"
+  "laketext|--version|0|out|^laketext $version_pattern"
+  "laketext|--bogus|2|err|^laketext: unknown argument: --bogus$"
+  "laketext||2|err|^laketext: say show or make$"
+  "laketext|show|2|err|^laketext: show takes one lake map$"
+  "laketext|make LAKEMAP.CLR|2|err|^laketext: make takes a text and a lake map$"
 )
 
 before=$(fingerprint)
@@ -55,7 +61,7 @@ for case in "${cases[@]}"; do
 done
 
 # --help and a wrong argument show the same usage text.
-for program in nightmaint doorcfg lakeedit keytest lakeview; do
+for program in nightmaint doorcfg lakeedit keytest lakeview laketext; do
   check "$program: the usage of --help is the one a wrong argument gets" \
     bash -c '[ "$("$1" --help)" = "$("$1" --bogus 2>&1 | tail -n +3)" ]' _ "$BIN_DIR/$program"
 done

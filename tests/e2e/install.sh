@@ -3,7 +3,7 @@
 # man pages that man shows, the docs and the sample game; `cpack -G DEB` packs the same files.
 source "$(dirname "$0")/lib.bash"
 build_dir=${BUILD_DIR:-$(dirname "$BIN_DIR")}
-programs=(creelog doorcfg keytest lakeedit lakeview nightmaint)
+programs=(creelog doorcfg keytest lakeedit laketext lakeview nightmaint)
 version=$(sed -nE 's/^project\(mirelund_tools VERSION ([0-9.]+).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
 
 prefix=$e2e_root/prefix

@@ -3,7 +3,7 @@
 # from mandoc's lint and from groff, and naming every option its program's --help names.
 source "$(dirname "$0")/lib.bash"
 man_dir=$SOURCE_DIR/man
-programs=(nightmaint creelog doorcfg lakeedit keytest lakeview)
+programs=(nightmaint creelog doorcfg lakeedit keytest lakeview laketext)
 
 for program in "${programs[@]}"; do
   check "$program has a page in section 1" test -f "$man_dir/$program.1"
@@ -30,7 +30,7 @@ for page in "$man_dir"/*.[1-9]; do
 done
 check "a linter ran (scripts/install-deps installs mandoc)" test "$linters" -gt 0
 
-for program in nightmaint doorcfg lakeedit keytest lakeview; do
+for program in nightmaint doorcfg lakeedit keytest lakeview laketext; do
   for option in $("$BIN_DIR/$program" --help | grep -oE -- '--[a-z0-9]+' | sort -u); do
     check "$program.1 describes $option" grep -qF -- "Fl \\${option:1}" "$man_dir/$program.1"
   done

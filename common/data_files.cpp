@@ -165,22 +165,20 @@ int GameDirectory::OpenForReading(std::string_view name, std::string& resolved) 
   return fd;
 }
 
-FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes) const {
-  FileRead result;
-  Descriptor fd(OpenForReading(name, result.name));
-  if (fd.Get() < 0) {
-    result.openError = errno;
-    return result;
-  }
+namespace {
+
+// Reads at most `maxBytes` of the open file `fd` into `bytes`; false, with `openError` set,
+// when it is not a regular file.
+template <typename Bytes>
+bool ReadOpened(int fd, std::size_t maxBytes, const std::string& name, Bytes& bytes, int& openError) {
   // Only regular files are read.
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    return result;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return false;
   }
   // One byte more than the size tells a file that grew meanwhile from one read whole.
   const std::size_t want = std::min(maxBytes, static_cast<std::size_t>(info.st_size) + 1);
-  std::vector<std::uint8_t> bytes;
   bytes.reserve(want);
   AdviseHugePages(bytes.data(), want);
   bytes.resize(want);
@@ -190,17 +188,47 @@ FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes) const 
       if (have >= maxBytes) break;
       bytes.resize(std::min(maxBytes, have * 2 + 4096));  // it grew after all
     }
-    const ssize_t n = ::read(fd.Get(), bytes.data() + have, bytes.size() - have);
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw IoError::FromErrno(errno, result.name, "cannot read");
+      throw IoError::FromErrno(errno, name, "cannot read");
     }
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
   }
   bytes.resize(have);
-  result.bytes = std::move(bytes);
+  return true;
+}
+
+}  // namespace
+
+FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes) const {
+  FileRead result;
+  Descriptor fd(OpenForReading(name, result.name));
+  if (fd.Get() < 0) {
+    result.openError = errno;
+    return result;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (ReadOpened(fd.Get(), maxBytes, result.name, bytes, result.openError)) result.bytes = std::move(bytes);
   return result;
+}
+
+LargeFileRead GameDirectory::ReadLarge(std::string_view name) const {
+  LargeFileRead result;
+  Descriptor fd(OpenForReading(name, result.name));
+  if (fd.Get() < 0) {
+    result.openError = errno;
+    return result;
+  }
+  LargeFileBytes bytes;
+  if (ReadOpened(fd.Get(), kWholeFile, result.name, bytes, result.openError)) result.bytes = std::move(bytes);
+  return result;
+}
+
+LargeFileBytes LargeFileRead::BytesOrThrow() && {
+  if (!bytes) throw IoError::FromErrno(openError, name, "cannot open");
+  return std::move(*bytes);
 }
 
 void FileRead::ThrowIfNotOpened() const {

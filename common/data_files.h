@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/data_files_bytes.h"
 #include "common/io_error.h"
 #include "common/update_journal.h"
 
@@ -54,6 +55,17 @@ struct FileRead {
   void ThrowIfNotOpened() const;
 };
 
+// A read of a whole large file into a buffer that is not cleared first (ReadLarge).
+struct LargeFileRead {
+  std::string name;  // the directory's spelling; the name as asked when there is none
+  std::optional<LargeFileBytes> bytes;  // nothing when the file could not be opened
+  int openError = 0;  // the system's error number of a failed open
+
+  bool Missing() const { return !bytes && openError == ENOENT; }
+  // The bytes, or the IoError of the failed open.
+  LargeFileBytes BytesOrThrow() &&;
+};
+
 // A read of the whole file, however long.
 constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max() / 2;
 
@@ -74,6 +86,10 @@ class GameDirectory {
   // once. A file that cannot be opened is no error here: the result says why. A failing
   // read throws IoError.
   FileRead Read(std::string_view name, std::size_t maxBytes = kWholeFile) const;
+
+  // Read of the whole file into a buffer that is not cleared before the bytes are read into
+  // it, for files of megabytes.
+  LargeFileRead ReadLarge(std::string_view name) const;
 
   // Reads the whole file; IoError when it cannot be opened or read.
   std::vector<std::uint8_t> ReadAll(std::string_view name) const { return Read(name).BytesOrThrow(); }

@@ -1,6 +1,7 @@
 #include "common/player.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/bytes.h"
 #include "common/io_error.h"
@@ -80,7 +81,7 @@ std::vector<std::uint8_t> EncodePlayerFile(std::span<const PlayerRecord> records
   return bytes;
 }
 
-PlayerFileBytes::PlayerFileBytes(std::vector<std::uint8_t> bytes, const std::string& fileName)
+PlayerFileBytes::PlayerFileBytes(LargeFileBytes bytes, const std::string& fileName)
     : bytes_(std::move(bytes)) {
   CheckPlayerFileSize(bytes_.size(), fileName);
 }
@@ -95,9 +96,9 @@ void PlayerFileBytes::SetName(std::size_t record, std::string_view text) {
   name.Encode(std::span(bytes_).subspan(At(record, player_field::kName), PascalText<35>::kFieldSize));
 }
 
-void PlayerFileBytes::MoveRecord(std::size_t from, std::size_t to) {
-  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(At(from, 0)), kPlayerRecordSize,
-              bytes_.begin() + static_cast<std::ptrdiff_t>(At(to, 0)));
+void PlayerFileBytes::MoveRecords(std::size_t from, std::size_t end, std::size_t to) {
+  if (from == to || from >= end) return;
+  std::memmove(bytes_.data() + At(to, 0), bytes_.data() + At(from, 0), (end - from) * kPlayerRecordSize);
 }
 
 }  // namespace mirelund

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_files_bytes.h"
 #include "common/pascal_text.h"
 
 namespace mirelund {
@@ -58,7 +59,9 @@ class PlayerFileBytes {
  public:
   // A file that is empty (no header record) or ends in a partial record is the short-read
   // error, naming `fileName`.
-  PlayerFileBytes(std::vector<std::uint8_t> bytes, const std::string& fileName);
+  PlayerFileBytes(LargeFileBytes bytes, const std::string& fileName);
+  PlayerFileBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName)
+      : PlayerFileBytes(LargeFileBytes(bytes.begin(), bytes.end()), fileName) {}
 
   std::size_t Count() const { return bytes_.size() / kPlayerRecordSize; }  // the header included
   std::uint16_t Word(std::size_t record, std::size_t field) const {
@@ -77,23 +80,32 @@ class PlayerFileBytes {
   PascalText<35> Name(std::size_t record) const;
   void SetName(std::size_t record, std::string_view text);
   // Drops every player (never the header) that `drop` names, keeping the order of the rest.
+  // `drop` sees each record as it was, in order; the kept ones move up a run at a time.
   template <typename Drop>
   void RemovePlayersIf(Drop drop) {
-    std::size_t kept = 1;
-    for (std::size_t record = 1; record < Count(); ++record) {
-      if (drop(record)) continue;
-      if (kept != record) MoveRecord(record, kept);
-      ++kept;
+    const std::size_t count = Count();
+    std::size_t kept = 1;      // records in place, the header included
+    std::size_t runStart = 1;  // the first kept record not moved up yet
+    for (std::size_t record = 1; record < count; ++record) {
+      if (!drop(record)) continue;
+      MoveRecords(runStart, record, kept);
+      kept += record - runStart;
+      runStart = record + 1;
     }
+    MoveRecords(runStart, count, kept);
+    kept += count - runStart;
     bytes_.resize(kept * kPlayerRecordSize);
   }
   std::span<const std::uint8_t> Bytes() const { return bytes_; }
+  // The bytes to change in place, for a pass over every record.
+  std::span<std::uint8_t> MutableBytes() { return bytes_; }
 
  private:
-  void MoveRecord(std::size_t from, std::size_t to);
+  // Moves records [from, end) to start at record `to` (never after `from`).
+  void MoveRecords(std::size_t from, std::size_t end, std::size_t to);
   std::size_t At(std::size_t record, std::size_t field) const { return record * kPlayerRecordSize + field; }
 
-  std::vector<std::uint8_t> bytes_;
+  LargeFileBytes bytes_;
 };
 
 // The header record of a player file that the maintenance run creates: an empty name, the

@@ -5,7 +5,7 @@ namespace mirelund {
 std::optional<PlayerFileBytes> ReadPlayerFile(const GameDirectory& directory) {
   // A file that exists but will not open is an error, never a reason to start a new one:
   // starting anew would throw every player away.
-  FileRead read = directory.Read(kPlayerFileName);
+  LargeFileRead read = directory.ReadLarge(kPlayerFileName);
   if (read.Missing()) return std::nullopt;
   const std::string spelling = read.name;
   return PlayerFileBytes(std::move(read).BytesOrThrow(), spelling);

@@ -46,7 +46,7 @@ void AgePlayers(MaintenanceRun& run) {
   std::optional<PlayerFileBytes> players = ReadPlayerFile(run.directory);
   if (!players) {
     const PlayerRecordBytes header = NewPlayerHeader(run.weather, run.date.day).Encode();
-    run.players = PlayerFileBytes({header.begin(), header.end()}, std::string(kPlayerFileName));
+    run.players = PlayerFileBytes(LargeFileBytes(header.begin(), header.end()), std::string(kPlayerFileName));
     run.playersUnsaved = true;
     return;
   }
@@ -55,8 +55,12 @@ void AgePlayers(MaintenanceRun& run) {
   players->SetWord(0, field::kDayStamp, run.date.day);
 
   bool removedAny = false;
-  for (std::size_t player = 1; player < players->Count(); ++player) {
-    const std::uint16_t daysAway = players->Word(player, field::kDaysAway);
+  // One pass over the bytes themselves: a file may hold 100,000 players.
+  const std::span<std::uint8_t> bytes = players->MutableBytes();
+  const std::size_t count = players->Count();
+  for (std::size_t player = 1; player < count; ++player) {
+    std::uint8_t* const record = bytes.data() + player * kPlayerRecordSize;
+    const auto daysAway = static_cast<std::uint16_t>(record[field::kDaysAway] | record[field::kDaysAway + 1] << 8);
     // The count is tested before it grows: a player read at 30 stays and leaves with 31.
     if (daysAway > kMostDaysAway) {
       run.console.Write("Deleting ");
@@ -65,8 +69,11 @@ void AgePlayers(MaintenanceRun& run) {
       players->SetName(player, "#");
       removedAny = true;
     }
-    players->SetWord(player, field::kDaysAway, static_cast<std::uint16_t>(daysAway + 1));
-    players->SetWord(player, field::kDayStamp, kPlayerDayStamp);
+    const auto aged = static_cast<std::uint16_t>(daysAway + 1);
+    record[field::kDaysAway] = static_cast<std::uint8_t>(aged & 0xFF);
+    record[field::kDaysAway + 1] = static_cast<std::uint8_t>(aged >> 8);
+    record[field::kDayStamp] = static_cast<std::uint8_t>(kPlayerDayStamp & 0xFF);
+    record[field::kDayStamp + 1] = static_cast<std::uint8_t>(kPlayerDayStamp >> 8);
   }
 
   // A run that removed somebody also drops the players other programs marked with "#";

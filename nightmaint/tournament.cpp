@@ -1,6 +1,7 @@
 // The weekly tournament roll-over: on the first run of a weekend this week's standings become
 // last week's winners, and every player's weekly values start again from zero.
 #include <cerrno>
+#include <cstring>
 
 #include "common/tournament.h"
 #include "nightmaint/daily_jobs.h"
@@ -62,9 +63,11 @@ void RollOverTournament(MaintenanceRun& run) {
   // A tournament file that cannot be read ends the run before the roll-over changes anything.
   TournamentTable table = ReadTournament(run.directory);
   MoveStandingsToLastWeek(table);
-  for (std::size_t record = 0; record < players->Count(); ++record) {
-    players->SetWord(record, player_field::kWeekTally1, 0);
-    players->SetWord(record, player_field::kWeekTally2, 0);
+  // Both weekly words lie side by side in every record.
+  static_assert(player_field::kWeekTally2 == player_field::kWeekTally1 + 2);
+  const std::span<std::uint8_t> bytes = players->MutableBytes();
+  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
+    std::memset(bytes.data() + at + player_field::kWeekTally1, 0, 4);
   }
   players->SetWord(0, player_field::kRolloverFlag, kRolloverDone);
 

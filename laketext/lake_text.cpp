@@ -473,9 +473,9 @@ std::uint16_t TextReader::GridCell(int row, int column, bool ringInGrids) {
   const int index = CellIndex(row, column);
 
   if (d == kListedSymbol || s == kListedSymbol || (ratingLine && q == kListedSymbol)) {
-    const Line& odd = d != kListedSymbol ? depthLine : s != kListedSymbol ? coverLine : *ratingLine;
     if (d != kListedSymbol || s != kListedSymbol || q != kListedSymbol) {
-      Fail(odd.number, at, "a cell marked ? in one grid is marked ? in every grid");
+      const Line* odd = d != kListedSymbol ? &depthLine : s != kListedSymbol ? &coverLine : ratingLine;
+      Fail(odd->number, at, "a cell marked ? in one grid is marked ? in every grid");
     }
     const auto listed = listed_.find(index);
     if (listed == listed_.end()) {

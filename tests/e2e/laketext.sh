@@ -117,7 +117,12 @@ check "a short map: error 100" report "$work/LAKEMAP.SHT" 100 "LAKEMAP.SHT"
 check "a missing map: error 2" report "$work/LAKEMAP.NON" 2 "LAKEMAP.NON"
 check "a directory: error 21" report "$work/LAKEMAP.DIR" 21 "LAKEMAP.DIR"
 chmod a-w "$work/LAKEMAP.CLR"
-check "a write-protected map is not replaced: error 13" bash -c \
-  "'$laketext' make '$work/clr.lake' '$work/LAKEMAP.CLR' 2>&1 | grep -q '^Runtime error 13'; [ \${PIPESTATUS[0]} = 13 ]"
+write_protected() {
+  local said status=0
+  said=$("$laketext" make "$work/clr.lake" "$work/LAKEMAP.CLR" 2>&1) || status=$?
+  [ "$status" = 13 ] && [ "$(sed -n 1p <<<"$said")" = "Runtime error 13" ] &&
+    cmp -s "$work/LAKEMAP.CLR" "$SOURCE_DIR/examples/game/LAKEMAP.CLR"
+}
+check "a write-protected map is not replaced: error 13" write_protected
 
 finish

@@ -1,11 +1,29 @@
 #include "common/fish.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 #include "common/bytes.h"
 
 namespace mirelund {
 
+namespace {
+
+// On a little-endian machine a slot in memory is the six bytes of the file, in order.
+constexpr bool kSlotsAreFileBytes = std::endian::native == std::endian::little && sizeof(FishRecord) == kFishRecordSize &&
+                                    offsetof(FishRecord, weight) == 2 && offsetof(FishRecord, depth) == 4 &&
+                                    offsetof(FishRecord, species) == 5 && std::is_trivially_copyable_v<FishRecord>;
+
+}  // namespace
+
 FishPopulation FishPopulation::Decode(const FishPopulationBytes& bytes) {
   FishPopulation population;
+  if constexpr (kSlotsAreFileBytes) {
+    std::memcpy(population.slots.data(), bytes.data(), bytes.size());
+    return population;
+  }
   for (std::size_t i = 0; i < population.slots.size(); ++i) {
     const std::size_t offset = i * kFishRecordSize;
     FishRecord& fish = population.slots[i];
@@ -18,7 +36,11 @@ FishPopulation FishPopulation::Decode(const FishPopulationBytes& bytes) {
 }
 
 FishPopulationBytes FishPopulation::Encode() const {
-  FishPopulationBytes bytes{};
+  FishPopulationBytes bytes;
+  if constexpr (kSlotsAreFileBytes) {
+    std::memcpy(bytes.data(), slots.data(), bytes.size());
+    return bytes;
+  }
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const std::size_t offset = i * kFishRecordSize;
     const FishRecord& fish = slots[i];

@@ -87,8 +87,17 @@ bool AcceptsNewFish(int fish, std::uint16_t cell) {
 int PopulationCheck::KeepSurvivors() {
   nextSlot_ = 1;
   survivors_.fill(0);
+  // IsLiveFish's test with the weight limits looked up: a species that is not stocked has
+  // limit 0, which no weight is below.
+  std::array<std::uint16_t, 256> weightLimit{};
+  for (int species = 1; species <= kStockedSpecies; ++species) {
+    weightLimit[static_cast<std::size_t>(species)] = SpeciesWeightLimit(species);
+  }
   for (const FishRecord& fish : population_.slots) {
-    if (!IsLiveFish(fish, lake_)) continue;
+    if (fish.cell < kFirstLiveCell || fish.cell > kLastLiveCell || fish.weight >= weightLimit[fish.species] ||
+        DepthCode(lake_.cells[static_cast<std::size_t>(fish.cell - 1)]) == kLandCode) {
+      continue;
+    }
     // The next slot never passes the one examined, so no unexamined slot is overwritten.
     population_.slots[static_cast<std::size_t>(nextSlot_ - 1)] = fish;
     ++survivors_[fish.species];

@@ -58,6 +58,16 @@ void AdviseHugePages(void* start, std::size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+// The program's user and group, asked once: a run never changes them.
+uid_t EffectiveUser() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+gid_t EffectiveGroup() {
+  static const gid_t group = ::getegid();
+  return group;
+}
+
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -247,7 +257,8 @@ IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, st
 }
 
 GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
-                                                       std::span<const std::uint8_t> data, Durability durability) const {
+                                                       std::span<const std::uint8_t> data, Durability durability,
+                                                       bool wantFileNumber) const {
   ScratchFile scratch{(root_ / ("." + resolved + ".XXXXXX")).string()};
   Descriptor fd(::mkostemp(scratch.path.data(), O_CLOEXEC));
   if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
@@ -257,8 +268,8 @@ GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolv
         throw IoError::FromErrno(errno, resolved, "cannot keep the permission bits");
       }
       // Root keeps the old file's owner; anybody else can only make files of their own.
-      const bool sameOwner = old->st_uid == ::geteuid() && old->st_gid == ::getegid();
-      if (!sameOwner && ::geteuid() == 0 && ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
+      const bool sameOwner = old->st_uid == EffectiveUser() && old->st_gid == EffectiveGroup();
+      if (!sameOwner && EffectiveUser() == 0 && ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
         throw IoError::FromErrno(errno, resolved, "cannot keep the owner");
       }
     } else {
@@ -271,9 +282,11 @@ GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolv
     if (durability == Durability::Synced && ::fsync(fd.Get()) != 0) {
       throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
     }
-    struct stat written {};
-    if (::fstat(fd.Get(), &written) != 0) throw IoError::FromErrno(errno, resolved, "cannot check the scratch file");
-    scratch.fileNumber = written.st_ino;
+    if (wantFileNumber) {
+      struct stat written {};
+      if (::fstat(fd.Get(), &written) != 0) throw IoError::FromErrno(errno, resolved, "cannot check the scratch file");
+      scratch.fileNumber = written.st_ino;
+    }
     if (fd.Close() != 0) throw IoError::FromErrno(errno, resolved, "cannot close");
   } catch (...) {
     ::unlink(scratch.path.c_str());
@@ -285,7 +298,7 @@ GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolv
 void GameDirectory::GiveDirectoryOwner(int fd, const std::string& name) const {
   // Run as root (cron's root crontab), a new file would belong to root, and the game door,
   // running as the user who owns the game directory, could no longer rewrite it.
-  if (::geteuid() != 0) return;
+  if (EffectiveUser() != 0) return;
   struct stat directory {};
   if (::stat(root_.c_str(), &directory) != 0) {
     throw IoError::FromErrno(errno, name, "cannot find the owner of its folder");
@@ -318,7 +331,8 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
       std::optional<struct stat> old;
       resolved.push_back(Lookup(replacement.name, old));
       if (old) RefuseWriteProtected(resolved.back(), *old);
-      scratches.push_back(WriteScratch(resolved.back(), old, replacement.data, durability));
+      // Only a journal needs the scratch files' inode numbers.
+      scratches.push_back(WriteScratch(resolved.back(), old, replacement.data, durability, replacements.size() > 1));
     }
   } catch (...) {
     removeScratches();
@@ -379,7 +393,7 @@ GameDirectory::StagedReplacement GameDirectory::Stage(std::string_view name, std
   std::optional<struct stat> old;
   std::string resolved = Lookup(name, old);
   if (old) RefuseWriteProtected(resolved, *old);
-  ScratchFile scratch = WriteScratch(resolved, old, data, Durability::Synced);
+  ScratchFile scratch = WriteScratch(resolved, old, data, Durability::Synced, false);
   return StagedReplacement(std::move(resolved), std::move(scratch.path));
 }
 
@@ -459,7 +473,7 @@ std::string GameDirectory::Lookup(std::string_view name, std::optional<struct st
 bool GameDirectory::IsWriteProtected(const std::string& resolved, const struct stat& info) const {
   if (!S_ISREG(info.st_mode)) return false;
   // Root may write anything, so the write bits themselves decide for it; others ask the system.
-  return ::geteuid() == 0 ? (info.st_mode & 0222) == 0 : ::access((root_ / resolved).c_str(), W_OK) != 0;
+  return EffectiveUser() == 0 ? (info.st_mode & 0222) == 0 : ::access((root_ / resolved).c_str(), W_OK) != 0;
 }
 
 void GameDirectory::RefuseWriteProtected(const std::string& resolved, const struct stat& info) const {

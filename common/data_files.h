@@ -201,9 +201,9 @@ class GameDirectory {
     ino_t fileNumber = 0;
   };
   // Writes `data` to a new scratch file beside `resolved` with the permission bits (and, for
-  // root, the owner) of the file it replaces, `old`.
+  // root, the owner) of the file it replaces, `old`; its inode number when `wantFileNumber`.
   ScratchFile WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
-                           std::span<const std::uint8_t> data, Durability durability) const;
+                           std::span<const std::uint8_t> data, Durability durability, bool wantFileNumber) const;
   // The journal of a change of several files: written and flushed, the directory synced.
   void WriteJournal(const std::vector<JournalEntry>& entries) const;
   void RemoveJournal() const;

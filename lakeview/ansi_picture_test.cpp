@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "common/ansi_colours.h"
 
@@ -19,8 +18,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// A line as the screen shows it: the colour sequences taken out.
-std::string Shown(const std::string& line) { return std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), ""); }
+// A line as the screen shows it: the colour sequences (ESC [ digits and semicolons m) taken out.
+std::string Shown(const std::string& line) {
+  std::string shown;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line.compare(at, 2, "\x1b[") == 0) {
+      const std::size_t end = line.find_first_not_of("0123456789;", at + 2);
+      if (end != std::string::npos && line[end] == 'm') {
+        at = end;
+        continue;
+      }
+    }
+    shown += line[at];
+  }
+  return shown;
+}
 
 LakePicture TestPicture() {
   LakePicture picture;

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <map>
 #include <cerrno>
@@ -66,6 +68,37 @@ uid_t EffectiveUser() {
 gid_t EffectiveGroup() {
   static const gid_t group = ::getegid();
   return group;
+}
+
+// Writes the pieces in order, all of them; IoError naming `name` when the system refuses or
+// stores nothing.
+void WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces, const std::string& name) {
+  if (pieces.size() == 1) {
+    WriteFully(fd, pieces.front(), name);
+    return;
+  }
+  std::vector<struct iovec> vectors;
+  vectors.reserve(pieces.size());
+  for (const auto& piece : pieces) {
+    if (!piece.empty()) vectors.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+  }
+  std::size_t next = 0;
+  while (next < vectors.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
+    const ssize_t n = ::writev(fd, vectors.data() + next, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError::FromErrno(errno, name, "cannot write");
+    }
+    if (n == 0) throw IoError(kErrorShortWrite, name, "short write (disk full?)");
+    // Past the pieces written whole; a piece written in part goes on from where it stopped.
+    auto left = static_cast<std::size_t>(n);
+    while (next < vectors.size() && left >= vectors[next].iov_len) left -= vectors[next++].iov_len;
+    if (left > 0) {
+      vectors[next].iov_base = static_cast<std::uint8_t*>(vectors[next].iov_base) + left;
+      vectors[next].iov_len -= left;
+    }
+  }
 }
 
 mode_t CurrentUmask() {
@@ -257,8 +290,8 @@ IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, st
 }
 
 GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
-                                                       std::span<const std::uint8_t> data, Durability durability,
-                                                       bool wantFileNumber) const {
+                                                       std::span<const std::span<const std::uint8_t>> pieces,
+                                                       Durability durability, bool wantFileNumber) const {
   ScratchFile scratch{(root_ / ("." + resolved + ".XXXXXX")).string()};
   Descriptor fd(::mkostemp(scratch.path.data(), O_CLOEXEC));
   if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
@@ -278,7 +311,7 @@ GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolv
       }
       GiveDirectoryOwner(fd.Get(), resolved);
     }
-    WriteFully(fd.Get(), data, resolved);
+    WritePieces(fd.Get(), pieces, resolved);
     if (durability == Durability::Synced && ::fsync(fd.Get()) != 0) {
       throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
     }
@@ -332,7 +365,8 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
       resolved.push_back(Lookup(replacement.name, old));
       if (old) RefuseWriteProtected(resolved.back(), *old);
       // Only a journal needs the scratch files' inode numbers.
-      scratches.push_back(WriteScratch(resolved.back(), old, replacement.data, durability, replacements.size() > 1));
+      scratches.push_back(WriteScratch(resolved.back(), old, std::span(&replacement.data, 1), durability,
+                                       replacements.size() > 1));
     }
   } catch (...) {
     removeScratches();
@@ -390,10 +424,15 @@ void GameDirectory::StagedReplacement::Drop() {
 }
 
 GameDirectory::StagedReplacement GameDirectory::Stage(std::string_view name, std::span<const std::uint8_t> data) const {
+  return Stage(name, std::span(&data, 1));
+}
+
+GameDirectory::StagedReplacement GameDirectory::Stage(std::string_view name,
+                                                      std::span<const std::span<const std::uint8_t>> pieces) const {
   std::optional<struct stat> old;
   std::string resolved = Lookup(name, old);
   if (old) RefuseWriteProtected(resolved, *old);
-  ScratchFile scratch = WriteScratch(resolved, old, data, Durability::Synced, false);
+  ScratchFile scratch = WriteScratch(resolved, old, pieces, Durability::Synced, false);
   return StagedReplacement(std::move(resolved), std::move(scratch.path));
 }
 

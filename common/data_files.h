@@ -166,6 +166,8 @@ class GameDirectory {
   // The first half of Replace (Synced): the scratch file is written and flushed, and every
   // error Replace reports before its rename is reported here.
   StagedReplacement Stage(std::string_view name, std::span<const std::uint8_t> data) const;
+  // The same for a content given as pieces, written in order (no copy of them joined).
+  StagedReplacement Stage(std::string_view name, std::span<const std::span<const std::uint8_t>> pieces) const;
   // The second half: renames the staged scratch files over their files in the order given,
   // then syncs the directory once for all of them. Each file is replaced all or nothing, as
   // by Replace; they are not one change (no journal), so a run cut short may leave the first
@@ -203,7 +205,8 @@ class GameDirectory {
   // Writes `data` to a new scratch file beside `resolved` with the permission bits (and, for
   // root, the owner) of the file it replaces, `old`; its inode number when `wantFileNumber`.
   ScratchFile WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
-                           std::span<const std::uint8_t> data, Durability durability, bool wantFileNumber) const;
+                           std::span<const std::span<const std::uint8_t>> pieces, Durability durability,
+                           bool wantFileNumber) const;
   // The journal of a change of several files: written and flushed, the directory synced.
   void WriteJournal(const std::vector<JournalEntry>& entries) const;
   void RemoveJournal() const;

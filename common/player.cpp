@@ -87,18 +87,50 @@ PlayerFileBytes::PlayerFileBytes(LargeFileBytes bytes, const std::string& fileNa
 }
 
 PascalText<35> PlayerFileBytes::Name(std::size_t record) const {
+  SettleFor(record);
   return PascalText<35>::Decode(std::span(bytes_).subspan(At(record, player_field::kName), PascalText<35>::kFieldSize));
 }
 
 void PlayerFileBytes::SetName(std::size_t record, std::string_view text) {
+  SettleFor(record);
   PascalText<35> name = Name(record);
   name.SetText(text);
   name.Encode(std::span(bytes_).subspan(At(record, player_field::kName), PascalText<35>::kFieldSize));
 }
 
-void PlayerFileBytes::MoveRecords(std::size_t from, std::size_t end, std::size_t to) {
+void PlayerFileBytes::MoveRecords(std::size_t from, std::size_t end, std::size_t to) const {
   if (from == to || from >= end) return;
   std::memmove(bytes_.data() + At(to, 0), bytes_.data() + At(from, 0), (end - from) * kPlayerRecordSize);
+}
+
+void PlayerFileBytes::Settle() const {
+  if (dropped_.empty()) return;
+  // The kept records move up a run at a time.
+  const std::size_t count = bytes_.size() / kPlayerRecordSize;
+  std::size_t kept = 1;      // records in place, the header included
+  std::size_t runStart = 1;  // the first kept record not moved up yet
+  for (const std::size_t record : dropped_) {
+    MoveRecords(runStart, record, kept);
+    kept += record - runStart;
+    runStart = record + 1;
+  }
+  MoveRecords(runStart, count, kept);
+  kept += count - runStart;
+  bytes_.resize(kept * kPlayerRecordSize);
+  dropped_.clear();
+}
+
+std::vector<std::span<const std::uint8_t>> PlayerFileBytes::Pieces() const {
+  const std::span<const std::uint8_t> all(bytes_);
+  std::vector<std::span<const std::uint8_t>> pieces;
+  std::size_t runStart = 0;  // the header always stays
+  for (const std::size_t record : dropped_) {
+    if (record > runStart) pieces.push_back(all.subspan(At(runStart, 0), (record - runStart) * kPlayerRecordSize));
+    runStart = record + 1;
+  }
+  const std::size_t count = bytes_.size() / kPlayerRecordSize;
+  if (count > runStart) pieces.push_back(all.subspan(At(runStart, 0), (count - runStart) * kPlayerRecordSize));
+  return pieces;
 }
 
 }  // namespace mirelund

@@ -63,49 +63,70 @@ class PlayerFileBytes {
   PlayerFileBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName)
       : PlayerFileBytes(LargeFileBytes(bytes.begin(), bytes.end()), fileName) {}
 
-  std::size_t Count() const { return bytes_.size() / kPlayerRecordSize; }  // the header included
+  std::size_t Count() const { return bytes_.size() / kPlayerRecordSize - dropped_.size(); }  // the header included
   std::uint16_t Word(std::size_t record, std::size_t field) const {
+    SettleFor(record);
     const std::size_t at = At(record, field);
     return static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8);
   }
   void SetWord(std::size_t record, std::size_t field, std::uint16_t value) {
+    SettleFor(record);
     const std::size_t at = At(record, field);
     bytes_[at] = static_cast<std::uint8_t>(value & 0xFF);
     bytes_[at + 1] = static_cast<std::uint8_t>(value >> 8);
   }
   // The name is exactly the one character "#".
   bool IsMarkedForRemoval(std::size_t record) const {
+    SettleFor(record);
     return bytes_[At(record, player_field::kName)] == 1 && bytes_[At(record, player_field::kName) + 1] == '#';
   }
   PascalText<35> Name(std::size_t record) const;
   void SetName(std::size_t record, std::string_view text);
   // Drops every player (never the header) that `drop` names, keeping the order of the rest.
-  // `drop` sees each record as it was, in order; the kept ones move up a run at a time.
+  // `drop` sees each record as it was, in order.
   template <typename Drop>
   void RemovePlayersIf(Drop drop) {
-    const std::size_t count = Count();
-    std::size_t kept = 1;      // records in place, the header included
-    std::size_t runStart = 1;  // the first kept record not moved up yet
-    for (std::size_t record = 1; record < count; ++record) {
-      if (!drop(record)) continue;
-      MoveRecords(runStart, record, kept);
-      kept += record - runStart;
-      runStart = record + 1;
+    Settle();
+    std::vector<std::size_t> records;
+    for (std::size_t record = 1; record < Count(); ++record) {
+      if (drop(record)) records.push_back(record);
     }
-    MoveRecords(runStart, count, kept);
-    kept += count - runStart;
-    bytes_.resize(kept * kPlayerRecordSize);
+    RemovePlayers(std::move(records));
   }
-  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+  // Drops the given players (record numbers in increasing order, never the header), keeping
+  // the order of the rest. The records behind them move up only when a record other than the
+  // header is next looked at or the whole bytes are asked for: a file written out as Pieces
+  // is never moved at all.
+  void RemovePlayers(std::vector<std::size_t> records) {
+    Settle();
+    dropped_ = std::move(records);
+  }
+  std::span<const std::uint8_t> Bytes() const {
+    Settle();
+    return bytes_;
+  }
+  // The file as the runs of records that stay, in order: the same bytes as Bytes(), without
+  // moving the records up after a removal.
+  std::vector<std::span<const std::uint8_t>> Pieces() const;
   // The bytes to change in place, for a pass over every record.
-  std::span<std::uint8_t> MutableBytes() { return bytes_; }
+  std::span<std::uint8_t> MutableBytes() {
+    Settle();
+    return bytes_;
+  }
 
  private:
+  // Does a pending removal; SettleFor only when `record` is not the header, which never moves.
+  void Settle() const;
+  void SettleFor(std::size_t record) const {
+    if (record != 0 && !dropped_.empty()) Settle();
+  }
   // Moves records [from, end) to start at record `to` (never after `from`).
-  void MoveRecords(std::size_t from, std::size_t end, std::size_t to);
+  void MoveRecords(std::size_t from, std::size_t end, std::size_t to) const;
   std::size_t At(std::size_t record, std::size_t field) const { return record * kPlayerRecordSize + field; }
 
-  LargeFileBytes bytes_;
+  // Changed by a const access only to do a pending removal, which does not change the file.
+  mutable LargeFileBytes bytes_;
+  mutable std::vector<std::size_t> dropped_;  // players removed, their records not yet dropped
 };
 
 // The header record of a player file that the maintenance run creates: an empty name, the

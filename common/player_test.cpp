@@ -72,6 +72,42 @@ TEST(PlayerFile, WholeRecordsDecodeAndBrokenFilesAreShortReads) {
   }
 }
 
+TEST(PlayerFileBytes, RemovedPlayersLeaveTheSameBytesAsPiecesAndWhole) {
+  std::vector<std::uint8_t> file;
+  for (std::uint8_t seed = 0; seed < 8; ++seed) {
+    const PlayerRecordBytes record = PatternedBytes(seed);
+    file.insert(file.end(), record.begin(), record.end());
+  }
+  auto expected = [&](std::initializer_list<std::size_t> kept) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t record : kept) {
+      bytes.insert(bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(record * kPlayerRecordSize),
+                   file.begin() + static_cast<std::ptrdiff_t>((record + 1) * kPlayerRecordSize));
+    }
+    return bytes;
+  };
+  auto joined = [](const std::vector<std::span<const std::uint8_t>>& pieces) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& piece : pieces) bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return bytes;
+  };
+
+  PlayerFileBytes players(file, "PLAYER.DAT");
+  players.RemovePlayers({1, 2, 5, 7});
+  EXPECT_EQ(players.Count(), 4u);
+  EXPECT_EQ(players.Word(0, player_field::kDaysAway), PlayerRecord::Decode(PatternedBytes(0)).DaysAway);
+  EXPECT_EQ(joined(players.Pieces()), expected({0, 3, 4, 6}));
+  // Looking at a player does the removal; the bytes stay the same.
+  EXPECT_EQ(players.Word(1, player_field::kDaysAway), PlayerRecord::Decode(PatternedBytes(3)).DaysAway);
+  EXPECT_EQ(joined(players.Pieces()), expected({0, 3, 4, 6}));
+  const std::span<const std::uint8_t> whole = players.Bytes();
+  EXPECT_EQ(std::vector<std::uint8_t>(whole.begin(), whole.end()), expected({0, 3, 4, 6}));
+
+  PlayerFileBytes none(file, "PLAYER.DAT");
+  none.RemovePlayers({});
+  EXPECT_EQ(joined(none.Pieces()), file);
+}
+
 TEST(PlayerFile, NewHeaderIsZeroButForWeatherAndDay) {
   PlayerRecordBytes expected{};
   expected[36] = 2;

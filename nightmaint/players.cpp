@@ -29,7 +29,9 @@ void SavePlayersOrStage(MaintenanceRun& run) {
     return;
   }
   if (!run.players || !run.playersUnsaved) return;
-  run.stagedPlayers = run.directory.Stage(kPlayerFileName, run.players->Bytes());
+  // Written as the runs of players that stay: the records behind a removed player are
+  // never moved up in memory.
+  run.stagedPlayers = run.directory.Stage(kPlayerFileName, run.players->Pieces());
   run.playersUnsaved = false;
 }
 
@@ -55,6 +57,8 @@ void AgePlayers(MaintenanceRun& run) {
   players->SetWord(0, field::kDayStamp, run.date.day);
 
   bool removedAny = false;
+  // The players removed and those marked "#": they go if anybody was removed.
+  std::vector<std::size_t> marked;
   // One pass over the bytes themselves: a file may hold 100,000 players.
   const std::span<std::uint8_t> bytes = players->MutableBytes();
   const std::size_t count = players->Count();
@@ -68,6 +72,9 @@ void AgePlayers(MaintenanceRun& run) {
       run.console.WriteLine();
       players->SetName(player, "#");
       removedAny = true;
+      marked.push_back(player);
+    } else if (players->IsMarkedForRemoval(player)) {
+      marked.push_back(player);
     }
     const auto aged = static_cast<std::uint16_t>(daysAway + 1);
     record[field::kDaysAway] = static_cast<std::uint8_t>(aged & 0xFF);
@@ -79,9 +86,7 @@ void AgePlayers(MaintenanceRun& run) {
   // A run that removed somebody also drops the players other programs marked with "#";
   // a run that removed nobody leaves those marks in place. The header record stays whatever
   // its name: without it the first player would be taken for the header.
-  if (removedAny) {
-    players->RemovePlayersIf([&](std::size_t player) { return players->IsMarkedForRemoval(player); });
-  }
+  if (removedAny) players->RemovePlayers(std::move(marked));
   run.players = std::move(players);
   run.playersUnsaved = true;
 }

@@ -1,6 +1,7 @@
 #include "lakeview/png_picture.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cerrno>
 #include <cmath>
@@ -379,7 +380,7 @@ cairo_status_t AppendToVector(void* closure, const unsigned char* data, unsigned
 }  // namespace
 
 std::vector<std::uint8_t> PngPicture(const LakePicture& picture, const std::string& pictureName) {
-  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight),
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight),
                         &cairo_surface_destroy);
   CheckStatus(cairo_surface_status(surface.get()), pictureName);
   Words words;
@@ -395,6 +396,12 @@ std::vector<std::uint8_t> PngPicture(const LakePicture& picture, const std::stri
 
   std::vector<std::uint8_t> png;
   CheckStatus(cairo_surface_write_to_png_stream(surface.get(), &AppendToVector, &png), pictureName);
+  // Cairo and fontconfig keep the fonts of the legend for the life of the program; one
+  // picture is drawn in a run, so they are let go here rather than left to the exit (where
+  // the leak checker of a sanitizer build would count them).
+  surface.reset();
+  cairo_debug_reset_static_data();
+  FcFini();
   auto facts = PictureFacts(picture);
   facts.emplace_back("Cell size", std::to_string(kCellPixels));
   facts.emplace_back("Map origin", std::to_string(kMapLeft) + " " + std::to_string(kMapTop));

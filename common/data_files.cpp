@@ -211,9 +211,12 @@ int GameDirectory::OpenForReading(std::string_view name, std::string& resolved) 
 namespace {
 
 // Reads at most `maxBytes` of the open file `fd` into `bytes`; false, with `openError` set,
-// when it is not a regular file.
+// when it is not a regular file. With `arrived`, at most `stretch` bytes are read at a time
+// and each is handed over (as the bytes read so far) while it is still in the cache.
 template <typename Bytes>
-bool ReadOpened(int fd, std::size_t maxBytes, const std::string& name, Bytes& bytes, int& openError) {
+bool ReadOpened(int fd, std::size_t maxBytes, const std::string& name, Bytes& bytes, int& openError,
+                const std::function<void(std::span<std::uint8_t>)>* arrived = nullptr) {
+  constexpr std::size_t kStretch = 256 * 1024;
   // Only regular files are read.
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -231,13 +234,15 @@ bool ReadOpened(int fd, std::size_t maxBytes, const std::string& name, Bytes& by
       if (have >= maxBytes) break;
       bytes.resize(std::min(maxBytes, have * 2 + 4096));  // it grew after all
     }
-    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    const std::size_t ask = arrived ? std::min(bytes.size() - have, kStretch) : bytes.size() - have;
+    const ssize_t n = ::read(fd, bytes.data() + have, ask);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw IoError::FromErrno(errno, name, "cannot read");
     }
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
+    if (arrived) (*arrived)(std::span<std::uint8_t>(bytes.data(), have));
   }
   bytes.resize(have);
   return true;
@@ -257,7 +262,8 @@ FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes) const 
   return result;
 }
 
-LargeFileRead GameDirectory::ReadLarge(std::string_view name) const {
+LargeFileRead GameDirectory::ReadLarge(std::string_view name,
+                                      const std::function<void(std::span<std::uint8_t>)>& arrived) const {
   LargeFileRead result;
   Descriptor fd(OpenForReading(name, result.name));
   if (fd.Get() < 0) {
@@ -265,7 +271,9 @@ LargeFileRead GameDirectory::ReadLarge(std::string_view name) const {
     return result;
   }
   LargeFileBytes bytes;
-  if (ReadOpened(fd.Get(), kWholeFile, result.name, bytes, result.openError)) result.bytes = std::move(bytes);
+  if (ReadOpened(fd.Get(), kWholeFile, result.name, bytes, result.openError, arrived ? &arrived : nullptr)) {
+    result.bytes = std::move(bytes);
+  }
   return result;
 }
 

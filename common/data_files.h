@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -88,8 +89,12 @@ class GameDirectory {
   FileRead Read(std::string_view name, std::size_t maxBytes = kWholeFile) const;
 
   // Read of the whole file into a buffer that is not cleared before the bytes are read into
-  // it, for files of megabytes.
-  LargeFileRead ReadLarge(std::string_view name) const;
+  // it, for files of megabytes. `arrived`, when given, sees the bytes read so far after each
+  // stretch of a quarter megabyte, while that stretch is still in the cache: a caller that
+  // works on every record does so without another pass over the memory. It may change the
+  // bytes it is given; a later stretch never changes an earlier one.
+  LargeFileRead ReadLarge(std::string_view name,
+                          const std::function<void(std::span<std::uint8_t>)>& arrived = {}) const;
 
   // Reads the whole file; IoError when it cannot be opened or read.
   std::vector<std::uint8_t> ReadAll(std::string_view name) const { return Read(name).BytesOrThrow(); }

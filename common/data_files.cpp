@@ -277,6 +277,45 @@ LargeFileRead GameDirectory::ReadLarge(std::string_view name,
   return result;
 }
 
+GameDirectory::StretchRead GameDirectory::ReadInStretches(
+    std::string_view name, std::size_t stretchSize, const std::function<bool(std::span<std::uint8_t>)>& arrived) const {
+  StretchRead result;
+  Descriptor fd(OpenForReading(name, result.name));
+  if (fd.Get() < 0) {
+    result.openError = errno;
+    return result;
+  }
+  // Only regular files are read.
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return result;
+  }
+  result.opened = true;
+  LargeFileBytes buffer(stretchSize);
+  for (bool end = false; !end;) {
+    std::size_t have = 0;
+    while (have < buffer.size()) {
+      const ssize_t n = ::read(fd.Get(), buffer.data() + have, buffer.size() - have);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw IoError::FromErrno(errno, result.name, "cannot read");
+      }
+      if (n == 0) {
+        end = true;
+        break;
+      }
+      have += static_cast<std::size_t>(n);
+    }
+    if (have == 0) break;
+    if (!arrived(std::span<std::uint8_t>(buffer.data(), have))) {
+      result.stopped = true;
+      break;
+    }
+  }
+  return result;
+}
+
 LargeFileBytes LargeFileRead::BytesOrThrow() && {
   if (!bytes) throw IoError::FromErrno(openError, name, "cannot open");
   return std::move(*bytes);
@@ -300,25 +339,9 @@ IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, st
 GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
                                                        std::span<const std::span<const std::uint8_t>> pieces,
                                                        Durability durability, bool wantFileNumber) const {
-  ScratchFile scratch{(root_ / ("." + resolved + ".XXXXXX")).string()};
-  Descriptor fd(::mkostemp(scratch.path.data(), O_CLOEXEC));
-  if (fd.Get() < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
+  ScratchFile scratch;
+  Descriptor fd(CreateScratch(resolved, old, scratch.path));
   try {
-    if (old) {
-      if (::fchmod(fd.Get(), old->st_mode & 07777) != 0) {
-        throw IoError::FromErrno(errno, resolved, "cannot keep the permission bits");
-      }
-      // Root keeps the old file's owner; anybody else can only make files of their own.
-      const bool sameOwner = old->st_uid == EffectiveUser() && old->st_gid == EffectiveGroup();
-      if (!sameOwner && EffectiveUser() == 0 && ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
-        throw IoError::FromErrno(errno, resolved, "cannot keep the owner");
-      }
-    } else {
-      if (::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
-        throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
-      }
-      GiveDirectoryOwner(fd.Get(), resolved);
-    }
     WritePieces(fd.Get(), pieces, resolved);
     if (durability == Durability::Synced && ::fsync(fd.Get()) != 0) {
       throw IoError::FromErrno(errno, resolved, "cannot flush to disk");
@@ -334,6 +357,76 @@ GameDirectory::ScratchFile GameDirectory::WriteScratch(const std::string& resolv
     throw;
   }
   return scratch;
+}
+
+int GameDirectory::CreateScratch(const std::string& resolved, const std::optional<struct stat>& old,
+                                 std::string& path) const {
+  path = (root_ / ("." + resolved + ".XXXXXX")).string();
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
+  try {
+    if (old) {
+      if (::fchmod(fd, old->st_mode & 07777) != 0) {
+        throw IoError::FromErrno(errno, resolved, "cannot keep the permission bits");
+      }
+      // Root keeps the old file's owner; anybody else can only make files of their own.
+      const bool sameOwner = old->st_uid == EffectiveUser() && old->st_gid == EffectiveGroup();
+      if (!sameOwner && EffectiveUser() == 0 && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        throw IoError::FromErrno(errno, resolved, "cannot keep the owner");
+      }
+    } else {
+      if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
+        throw IoError::FromErrno(errno, resolved, "cannot set the permission bits");
+      }
+      GiveDirectoryOwner(fd, resolved);
+    }
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw;
+  }
+  return fd;
+}
+
+GameDirectory::ScratchWriter GameDirectory::StartScratch(std::string_view name) const {
+  std::optional<struct stat> old;
+  std::string resolved = Lookup(name, old);
+  if (old) RefuseWriteProtected(resolved, *old);
+  std::string path;
+  const int fd = CreateScratch(resolved, old, path);
+  return ScratchWriter(std::move(resolved), std::move(path), fd);
+}
+
+GameDirectory::ScratchWriter::ScratchWriter(ScratchWriter&& other) noexcept
+    : resolved_(std::move(other.resolved_)), path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)) {}
+
+GameDirectory::ScratchWriter::~ScratchWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+void GameDirectory::ScratchWriter::Append(std::span<const std::span<const std::uint8_t>> pieces) {
+  WritePieces(fd_, pieces, resolved_);
+}
+
+void GameDirectory::ScratchWriter::WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + written, bytes.size() - written, static_cast<off_t>(offset + written));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError::FromErrno(errno, resolved_, "cannot write");
+    }
+    if (n == 0) throw IoError(kErrorShortWrite, resolved_, "short write (disk full?)");
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+GameDirectory::StagedReplacement GameDirectory::ScratchWriter::Finish() {
+  if (::fsync(fd_) != 0) throw IoError::FromErrno(errno, resolved_, "cannot flush to disk");
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) throw IoError::FromErrno(errno, resolved_, "cannot close");
+  return StagedReplacement(std::move(resolved_), std::exchange(path_, {}));
 }
 
 void GameDirectory::GiveDirectoryOwner(int fd, const std::string& name) const {

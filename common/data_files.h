@@ -96,6 +96,20 @@ class GameDirectory {
   LargeFileRead ReadLarge(std::string_view name,
                           const std::function<void(std::span<std::uint8_t>)>& arrived = {}) const;
 
+  // Reads the whole file a stretch at a time through one buffer of `stretchSize` bytes, for a
+  // caller that works on a file as it comes in and never holds it whole. Each stretch but
+  // the last fills the buffer; `arrived` may change it, and returns false to stop reading.
+  // A file that cannot be opened is no error here: the result says why. A failing read
+  // throws IoError.
+  struct StretchRead {
+    std::string name;  // the directory's spelling; the name as asked when there is none
+    bool opened = false;
+    int openError = 0;     // the system's error number of a failed open
+    bool stopped = false;  // `arrived` stopped the read
+  };
+  StretchRead ReadInStretches(std::string_view name, std::size_t stretchSize,
+                              const std::function<bool(std::span<std::uint8_t>)>& arrived) const;
+
   // Reads the whole file; IoError when it cannot be opened or read.
   std::vector<std::uint8_t> ReadAll(std::string_view name) const { return Read(name).BytesOrThrow(); }
 
@@ -180,6 +194,31 @@ class GameDirectory {
   // files renamed before it stay replaced and are synced.
   void PutInPlace(std::span<StagedReplacement> staged) const;
 
+  // A scratch file written piece by piece, for a content made as it is read: StartScratch
+  // makes it (every error Replace reports before writing is reported there), Finish flushes
+  // it to disk and stages it for PutInPlace. One dropped unfinished is removed.
+  class ScratchWriter {
+   public:
+    ScratchWriter(ScratchWriter&& other) noexcept;
+    ScratchWriter& operator=(ScratchWriter&&) = delete;
+    ~ScratchWriter();
+    // Adds the pieces at the end.
+    void Append(std::span<const std::span<const std::uint8_t>> pieces);
+    // Writes over bytes already written (or beyond the end).
+    void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
+    StagedReplacement Finish();
+
+   private:
+    friend class GameDirectory;
+    ScratchWriter(std::string resolved, std::string path, int fd)
+        : resolved_(std::move(resolved)), path_(std::move(path)), fd_(fd) {}
+
+    std::string resolved_;
+    std::string path_;  // empty once finished
+    int fd_ = -1;
+  };
+  ScratchWriter StartScratch(std::string_view name) const;
+
   // Finishes a change of several files that a killed program left half done: the scratch
   // files its journal names that are not renamed yet are renamed over their files, in order,
   // and the journal is removed; run again after a kill, it ends the same way. A journal that
@@ -212,6 +251,9 @@ class GameDirectory {
   ScratchFile WriteScratch(const std::string& resolved, const std::optional<struct stat>& old,
                            std::span<const std::span<const std::uint8_t>> pieces, Durability durability,
                            bool wantFileNumber) const;
+  // Makes the scratch file of `resolved` (its path in `path`) with the permission bits (and,
+  // for root, the owner) of the file it replaces, `old`; returns it open for writing.
+  int CreateScratch(const std::string& resolved, const std::optional<struct stat>& old, std::string& path) const;
   // The journal of a change of several files: written and flushed, the directory synced.
   void WriteJournal(const std::vector<JournalEntry>& entries) const;
   void RemoveJournal() const;

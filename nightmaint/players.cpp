@@ -1,5 +1,8 @@
 // The player check: stamps the day into the header record, counts every player's days away
 // and removes the players who stayed away too long.
+#include <algorithm>
+#include <array>
+
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/player_file.h"
 
@@ -9,6 +12,103 @@ namespace {
 
 constexpr std::uint16_t kMostDaysAway = 30;
 constexpr std::uint16_t kPlayerDayStamp = 0xFFFF;
+
+// Ages one record in place; true when the player was read above the limit and goes. The
+// count is tested before it grows: a player read at 30 stays and leaves with 31.
+bool AgeRecord(std::uint8_t* record) {
+  namespace field = player_field;
+  const auto daysAway = static_cast<std::uint16_t>(record[field::kDaysAway] | record[field::kDaysAway + 1] << 8);
+  const auto older = static_cast<std::uint16_t>(daysAway + 1);
+  record[field::kDaysAway] = static_cast<std::uint8_t>(older & 0xFF);
+  record[field::kDaysAway + 1] = static_cast<std::uint8_t>(older >> 8);
+  record[field::kDayStamp] = static_cast<std::uint8_t>(kPlayerDayStamp & 0xFF);
+  record[field::kDayStamp + 1] = static_cast<std::uint8_t>(kPlayerDayStamp >> 8);
+  return daysAway > kMostDaysAway;
+}
+
+bool IsMarkedRecord(const std::uint8_t* record) { return record[player_field::kName] == 1 && record[player_field::kName + 1] == '#'; }
+
+// A quarter megabyte of whole records.
+constexpr std::size_t kStretch = kPlayerRecordSize * 3361;
+
+// The player check of a day without a roll-over, done as the file is read: each stretch of
+// records is aged and its players that stay are written straight to the new file's scratch
+// file, so that a file of 100,000 players never stands in memory whole. False, having
+// changed nothing, when the file asks for the check on the whole of it: missing, not
+// readable, not whole records, a roll-over due, a player marked "#" kept before somebody
+// was removed (the mark would have to go after all), or a new file that cannot be made or
+// written (the whole check then reports that at the point it always has).
+bool AgePlayersAsRead(MaintenanceRun& run) {
+  PlayerRecordBytes header{};
+  std::optional<GameDirectory::ScratchWriter> writer;
+  std::vector<PascalText<35>> away;  // the players that go, in order
+  bool keptMarked = false;           // a player marked "#" was written before anybody went
+  bool wholeCheck = false;
+  std::size_t records = 0;
+  std::vector<std::span<const std::uint8_t>> pieces;
+  auto arrived = [&](std::span<std::uint8_t> bytes) {
+    if (bytes.size() % kPlayerRecordSize != 0) {
+      wholeCheck = true;
+      return false;
+    }
+    std::size_t at = 0;
+    if (records == 0) {
+      std::copy_n(bytes.begin(), kPlayerRecordSize, header.begin());
+      const auto rolloverFlag = static_cast<std::uint16_t>(header[player_field::kRolloverFlag] |
+                                                           header[player_field::kRolloverFlag + 1] << 8);
+      const bool weekend = run.date.dayOfWeek == 0 || run.date.dayOfWeek == 6;
+      if (weekend && rolloverFlag == 0) {
+        wholeCheck = true;
+        return false;
+      }
+      writer.emplace(run.directory.StartScratch(kPlayerFileName));
+      writer->Append(std::array{std::span<const std::uint8_t>(header)});  // written again when staged
+      at = kPlayerRecordSize;
+      records = 1;
+    }
+    pieces.clear();
+    std::size_t runStart = at;
+    for (; at < bytes.size(); at += kPlayerRecordSize, ++records) {
+      std::uint8_t* const record = bytes.data() + at;
+      const bool marked = IsMarkedRecord(record);
+      if (AgeRecord(record)) {
+        if (keptMarked) {
+          wholeCheck = true;
+          return false;
+        }
+        away.push_back(PascalText<35>::Decode(std::span<const std::uint8_t>(record, PascalText<35>::kFieldSize)));
+      } else if (!marked || away.empty()) {
+        keptMarked = keptMarked || marked;
+        continue;  // stays
+      }
+      if (at > runStart) pieces.push_back(std::span<const std::uint8_t>(bytes.data() + runStart, at - runStart));
+      runStart = at + kPlayerRecordSize;
+    }
+    if (bytes.size() > runStart) pieces.push_back(std::span<const std::uint8_t>(bytes.data() + runStart, bytes.size() - runStart));
+    if (!pieces.empty()) writer->Append(pieces);
+    return true;
+  };
+  try {
+    const GameDirectory::StretchRead read = run.directory.ReadInStretches(kPlayerFileName, kStretch, arrived);
+    if (!read.opened || wholeCheck || records == 0) return false;
+  } catch (const IoError&) {
+    return false;  // the whole check meets the same trouble and reports it where it always has
+  }
+
+  PlayerFileBytes players(LargeFileBytes(header.begin(), header.end()), std::string(kPlayerFileName));
+  players.SetWord(0, player_field::kWeather, run.weather);
+  players.SetWord(0, player_field::kDayStamp, run.date.day);
+  for (const PascalText<35>& name : away) {
+    run.console.Write("Deleting ");
+    run.console.WriteCp437(name.Text());
+    run.console.WriteLine();
+  }
+  run.players = std::move(players);
+  run.streamedPlayers.reset();
+  run.streamedPlayers.emplace(std::move(*writer));
+  run.playersUnsaved = true;
+  return true;
+}
 
 }  // namespace
 
@@ -29,6 +129,15 @@ void SavePlayersOrStage(MaintenanceRun& run) {
     return;
   }
   if (!run.players || !run.playersUnsaved) return;
+  if (run.streamedPlayers) {
+    // The players are in the scratch file already; the header goes over its first record.
+    run.streamedPlayers->WriteAt(0, run.players->Bytes());
+    GameDirectory::ScratchWriter writer = std::move(*run.streamedPlayers);
+    run.streamedPlayers.reset();
+    run.stagedPlayers = writer.Finish();
+    run.playersUnsaved = false;
+    return;
+  }
   // Written as the runs of players that stay: the records behind a removed player are
   // never moved up in memory.
   run.stagedPlayers = run.directory.Stage(kPlayerFileName, run.players->Pieces());
@@ -45,6 +154,8 @@ void PutStagedPlayersInPlace(MaintenanceRun& run) {
 void AgePlayers(MaintenanceRun& run) {
   namespace field = player_field;
   run.console.WriteLine("Checking players");
+  // Only a run that hands the file to the news job writes it as it reads it.
+  if (run.playersWithNews && AgePlayersAsRead(run)) return;
   // Every player is aged as its records come in from the file, while they are in the cache:
   // a file may hold 100,000 players. The players away too long are only noted here; they are
   // announced and marked once the whole file is read and known to be whole.

@@ -150,5 +150,61 @@ TEST_F(CheckPlayersTest, ReplacedFileKeepsItsSpellingAndPermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// The check as the whole run does it before the news: written to the new file as the old one
+// is read when it can be, staged and put in place.
+void CheckPlayersAsTheRunDoes(MaintenanceRun& run) {
+  run.playersWithNews = true;
+  AgePlayers(run);
+  SavePlayersOrStage(run);
+  PutStagedPlayersInPlace(run);
+}
+
+TEST_F(CheckPlayersTest, TheRunWritesTheSameFileAsItReadsTheOldOne) {
+  // Three stretches of players, some going and some marked "#", around the stretches' ends;
+  // then the cases the check does on the whole file: a "#" kept before somebody goes, a
+  // roll-over due, a broken file.
+  std::vector<PlayerRecord> many = {Header()};
+  for (int n = 1; n < 8000; ++n) {
+    const bool marked = n % 1000 == 999;
+    many.push_back(Player(marked ? "#" : "P" + std::to_string(n), static_cast<std::uint16_t>(n % 7 == 0 ? 31 : n % 30),
+                          static_cast<std::uint8_t>(n)));
+  }
+  std::vector<PlayerRecord> markedFirst = {Header(), Player("#", 1, 1), Player("Goes", 31, 2), Player("Stays", 3, 3)};
+  std::vector<PlayerRecord> brokenBase = {Header(), Player("A", 40, 1)};
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    int day;
+  } cases[] = {
+      {"many players", Expected(many), 7},
+      {"a mark before the first removal", Expected(markedFirst), 8},
+      {"a roll-over due", Expected(markedFirst), 5},
+      {"header alone", Expected({Header()}), 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("PLAYER.DAT", c.bytes);
+    auto whole = Run(Day(c.day));
+    CheckPlayers(whole);
+    const std::string wholeOutput = Output();
+    const std::vector<std::uint8_t> wholeFile = ReadFile("PLAYER.DAT");
+
+    WriteFile("PLAYER.DAT", c.bytes);
+    auto asRead = Run(Day(c.day));
+    CheckPlayersAsTheRunDoes(asRead);
+    EXPECT_EQ(Output(), wholeOutput);
+    EXPECT_EQ(ReadFile("PLAYER.DAT"), wholeFile);
+    EXPECT_EQ(Names(), std::vector<std::string>{"PLAYER.DAT"});
+  }
+
+  auto broken = Expected(brokenBase);
+  broken.resize(kPlayerRecordSize + 5);
+  WriteFile("PLAYER.DAT", broken);
+  auto run = Run(Day(7));
+  ExpectIoError([&] { CheckPlayersAsTheRunDoes(run); }, kErrorShortRead, "PLAYER.DAT");
+  EXPECT_EQ(ReadFile("PLAYER.DAT"), broken);
+  EXPECT_EQ(Names(), std::vector<std::string>{"PLAYER.DAT"});
+}
+
 }  // namespace
 }  // namespace mirelund

@@ -28,6 +28,10 @@ struct MaintenanceRun {
   // with the news file, so that both take one sync of the directory.
   bool playersWithNews = false;
   std::optional<GameDirectory::StagedReplacement> stagedPlayers{};
+  // On such a day the player check may write the new file as it reads the old one: `players`
+  // then holds the header alone, written over the scratch file's first record when the file
+  // is staged.
+  std::optional<GameDirectory::ScratchWriter> streamedPlayers{};
 };
 
 }  // namespace mirelund

@@ -112,6 +112,7 @@ void MakeSeeds(const fs::path& source, const SeedWriter& seeds) {
     seeds.Add("fish_file", "FISHDAT." + LakeTagOf(lakeFile), fish);
     seeds.Add("lake_job", lakeFile, JoinFiles(settings, {lake, fish}));
     seeds.Add("lake_job", lakeFile + ".new", JoinFiles(static_cast<std::uint8_t>(settings | 8), {lake, std::nullopt}));
+    seeds.Add("lake_picture", lakeFile, JoinFiles(0, {lake, fish}));
     if (settings < 2) {
       for (std::size_t i = 0; i < kEditorKeys.size(); ++i) {
         seeds.Add("lake_editor", lakeFile + ".keys" + std::to_string(i), JoinFiles(0, {lake, FromText(kEditorKeys[i])}));

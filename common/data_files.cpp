@@ -146,23 +146,37 @@ std::optional<std::string> GameDirectory::OtherSpelling(std::string_view name) c
   return spellings.front();
 }
 
+GameDirectory::Listing GameDirectory::ReadListing() const {
+  Listing listing;
+  for (const auto& entry : std::filesystem::directory_iterator(root_, listing.error)) {
+    std::error_code statError;
+    listing.files.push_back({entry.path().filename().string(), entry.is_regular_file(statError)});
+  }
+  return listing;
+}
+
+GameDirectory::Listing GameDirectory::List() const { return listing_ ? *listing_ : ReadListing(); }
+
+void GameDirectory::KeepListing() const {
+  listing_ = ReadListing();
+  if (!twins_) NoteTwins(*listing_);
+}
+
+void GameDirectory::NoteTwins(const Listing& listing) const {
+  std::map<std::string, std::vector<std::string>> byFolded;
+  for (const ListedFile& file : listing.files) byFolded[Folded(file.name)].push_back(file.name);
+  twins_.emplace();
+  for (auto& [folded, spellings] : byFolded) {
+    if (spellings.size() < 2) continue;
+    std::sort(spellings.begin(), spellings.end());
+    twins_->emplace(folded, std::move(spellings));
+  }
+}
+
 void GameDirectory::WarnOfTwins(std::string_view name, const std::string& used) const {
   // One look at the whole directory per run is enough: the names that differ only in case
   // are noted then, and each warned of when it is used.
-  if (!twins_) {
-    std::map<std::string, std::vector<std::string>> byFolded;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
-      std::string entryName = entry.path().filename().string();
-      byFolded[Folded(entryName)].push_back(std::move(entryName));
-    }
-    twins_.emplace();
-    for (auto& [folded, spellings] : byFolded) {
-      if (spellings.size() < 2) continue;
-      std::sort(spellings.begin(), spellings.end());
-      twins_->emplace(folded, std::move(spellings));
-    }
-  }
+  if (!twins_) NoteTwins(List());
   // A DOS game never sees two such files; here the one not used may be the one the sysop
   // meant.
   const auto twins = twins_->find(Folded(name));
@@ -172,16 +186,13 @@ void GameDirectory::WarnOfTwins(std::string_view name, const std::string& used) 
 }
 
 std::vector<std::string> GameDirectory::FindMatching(std::string_view pattern) const {
+  const Listing listing = List();
+  if (listing.error) throw IoError::FromErrno(listing.error.value(), root_.string(), "cannot read the directory");
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || name[0] == '.') continue;
-    std::error_code statError;
-    if (!entry.is_regular_file(statError)) continue;
-    if (MatchesWildcard(pattern, name)) names.push_back(name);
+  for (const ListedFile& file : listing.files) {
+    if (file.name.empty() || file.name[0] == '.' || !file.regular) continue;
+    if (MatchesWildcard(pattern, file.name)) names.push_back(file.name);
   }
-  if (error) throw IoError::FromErrno(error.value(), root_.string(), "cannot read the directory");
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const std::string foldedA = Folded(a);
     const std::string foldedB = Folded(b);

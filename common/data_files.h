@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,25 @@ class GameDirectory {
 
   // Regular files (not hidden) whose names match a DOS wildcard, sorted by case-folded name.
   std::vector<std::string> FindMatching(std::string_view pattern) const;
+
+  // The names in the directory, each with whether it is a regular file, and the error of a
+  // directory that could not be read.
+  struct ListedFile {
+    std::string name;
+    bool regular = false;
+  };
+  struct Listing {
+    std::vector<ListedFile> files;
+    std::error_code error;
+  };
+  // The kept listing (KeepListing), or the directory read now.
+  Listing List() const;
+  // Reads the directory once for every search that follows (FindMatching, the check for
+  // names that differ only in case, the clean-up of scratch files) until ForgetListing: for
+  // a program that renames and creates nothing in between, as the maintenance run before its
+  // jobs (removing scratch files meanwhile is no harm: no search takes hidden names).
+  void KeepListing() const;
+  void ForgetListing() const { listing_.reset(); }
 
   // Reads at most `maxBytes` from the start of the file, resolving its name and opening it
   // once. A file that cannot be opened is no error here: the result says why. A failing
@@ -277,11 +297,14 @@ class GameDirectory {
   int OpenForReading(std::string_view name, std::string& resolved) const;
   // Warns once that `name` has several spellings here, and which one is `used`.
   void WarnOfTwins(std::string_view name, const std::string& used) const;
+  void NoteTwins(const Listing& listing) const;
+  Listing ReadListing() const;
 
   std::filesystem::path root_;
   // The names of the directory that differ only in case, by their upper-case form; read at
   // the first use.
   mutable std::optional<std::map<std::string, std::vector<std::string>>> twins_;
+  mutable std::optional<Listing> listing_;
 };
 
 template <std::size_t N>

@@ -30,13 +30,12 @@ std::vector<std::string> RemoveStaleScratchFiles(const GameDirectory& directory,
                                                  std::chrono::system_clock::time_point now) {
   const auto cutoff = std::chrono::system_clock::to_time_t(now - kStaleScratchAge);
   std::vector<std::string> removed;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(directory.Root(), error)) {
-    std::string name = entry.path().filename().string();
-    if (!IsDataFileScratchName(name)) continue;
+  for (const GameDirectory::ListedFile& file : directory.List().files) {
+    if (!IsDataFileScratchName(file.name)) continue;
+    const std::filesystem::path path = directory.Root() / file.name;
     struct stat info {};
-    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime >= cutoff) continue;
-    if (::unlink(entry.path().c_str()) == 0) removed.push_back(std::move(name));
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime >= cutoff) continue;
+    if (::unlink(path.c_str()) == 0) removed.push_back(file.name);
   }
   std::sort(removed.begin(), removed.end());
   return removed;

@@ -21,15 +21,19 @@ std::string DateAndForecastLine(const GameDate& date, int weather) {
          RightAligned("Weather Forcast : ", 25) + std::string(TableEntry(WeatherNames, static_cast<std::size_t>(weather)));
 }
 
-void TidyAfterInterruptedRuns(const GameDirectory& directory, LineConsole& console,
-                              std::chrono::system_clock::time_point now) {
-  const JournalRecovery recovery = directory.FinishInterruptedUpdate();
+namespace {
+
+void ReportRecovery(const JournalRecovery& recovery, LineConsole& console) {
   if (recovery.outcome == JournalRecovery::Outcome::Finished) {
     console.WriteCp437(recovery.Report());
     console.WriteLine();
   } else if (recovery.outcome == JournalRecovery::Outcome::Dropped) {
     Warn(recovery.Report());
   }
+}
+
+void RemoveStaleScratchFilesReporting(const GameDirectory& directory, LineConsole& console,
+                                      std::chrono::system_clock::time_point now) {
   for (const std::string& name : RemoveStaleScratchFiles(directory, now)) {
     console.Write("Removed ");
     console.WriteCp437(name);
@@ -37,11 +41,39 @@ void TidyAfterInterruptedRuns(const GameDirectory& directory, LineConsole& conso
   }
 }
 
+}  // namespace
+
+void TidyAfterInterruptedRuns(const GameDirectory& directory, LineConsole& console,
+                              std::chrono::system_clock::time_point now) {
+  ReportRecovery(directory.FinishInterruptedUpdate(), console);
+  RemoveStaleScratchFilesReporting(directory, console, now);
+}
+
+namespace {
+
+// The clean-up and the search for lakes read the directory once between them.
+std::vector<std::string> TidyAndFindLakes(const GameDirectory& directory, LineConsole& console) {
+  const JournalRecovery recovery = directory.FinishInterruptedUpdate();
+  ReportRecovery(recovery, console);
+  directory.KeepListing();
+  std::vector<std::string> lakes;
+  try {
+    RemoveStaleScratchFilesReporting(directory, console, std::chrono::system_clock::now());
+    lakes = FindLakes(directory);
+  } catch (...) {
+    directory.ForgetListing();
+    throw;
+  }
+  directory.ForgetListing();
+  return lakes;
+}
+
+}  // namespace
+
 int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& random, const GameDate& date) {
   console.ClearScreen();
   console.WriteLine("            Mirelund Daily Maintenance v2.0");
-  TidyAfterInterruptedRuns(directory, console, std::chrono::system_clock::now());
-  const std::vector<std::string> lakes = FindLakes(directory);
+  const std::vector<std::string> lakes = TidyAndFindLakes(directory, console);
   if (lakes.empty()) {
     console.WriteLine("No Lakes in Directory - LAKEMAP.??? missing");
     return 0;

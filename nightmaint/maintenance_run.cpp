@@ -43,15 +43,12 @@ void RemoveStaleScratchFilesReporting(const GameDirectory& directory, LineConsol
 
 }  // namespace
 
-void TidyAfterInterruptedRuns(const GameDirectory& directory, LineConsole& console,
-                              std::chrono::system_clock::time_point now) {
-  ReportRecovery(directory.FinishInterruptedUpdate(), console);
-  RemoveStaleScratchFilesReporting(directory, console, now);
-}
-
 namespace {
 
-// The clean-up and the search for lakes read the directory once between them.
+// What killed runs left: an update of several files finished (or dropped, with a warning,
+// when it cannot be finished safely) and scratch files older than an hour removed, a line
+// for each; then the lakes. The clean-up and the search read the directory once between
+// them. The maintenance does this first, holding the writer lock.
 std::vector<std::string> TidyAndFindLakes(const GameDirectory& directory, LineConsole& console) {
   const JournalRecovery recovery = directory.FinishInterruptedUpdate();
   ReportRecovery(recovery, console);

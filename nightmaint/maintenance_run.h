@@ -19,12 +19,6 @@ std::vector<std::string> FindLakes(const GameDirectory& directory);
 // The date and forecast line, without its line end.
 std::string DateAndForecastLine(const GameDate& date, int weather);
 
-// What killed runs left: an update of several files finished (or dropped, with a warning,
-// when it cannot be finished safely) and scratch files older than an hour removed, a line
-// for each. The maintenance does this first, holding the writer lock.
-void TidyAfterInterruptedRuns(const GameDirectory& directory, LineConsole& console,
-                              std::chrono::system_clock::time_point now);
-
 // The whole run; returns the exit code of a planned end (0). File errors throw IoError.
 int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& random, const GameDate& date);
 

@@ -1,6 +1,8 @@
 // The daily jobs before the lakes on player files of growing size: the player check (every
 // record read, aged and written back, with a compaction), the weekend roll-over (every
-// weekly value cleared) and all three jobs of a Saturday together, file access included.
+// weekly value cleared), all three jobs of a Saturday together, and the three jobs of an
+// ordinary day as the whole run does them (the player file written as it is read and put in
+// place with the news), file access included.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -25,7 +27,7 @@ std::vector<std::uint8_t> PlayerFile(std::int64_t players) {
   return EncodePlayerFile(records);
 }
 
-enum class Jobs { CheckPlayers, RollOver, AllThree };
+enum class Jobs { CheckPlayers, RollOver, AllThree, OrdinaryDay };
 
 void RunDailyJobs(benchmark::State& state, Jobs jobs) {
   TemporaryDirectory temporary;
@@ -36,14 +38,22 @@ void RunDailyJobs(benchmark::State& state, Jobs jobs) {
   LineConsole console(sink, false);
   Random random(1);
   const GameDate saturday{2026, 12, 12, 6};
+  const GameDate tuesday{2026, 12, 15, 2};
   for (auto _ : state) {
     state.PauseTiming();
     temporary.WriteBytes("PLAYER.DAT", players);
     temporary.WriteBytes("TOURMENT.DAT", tournament);
     temporary.WriteFile("FISHNEWS.DAT", "New Mirelund Herald\r\n");
     sink.str("");
-    MaintenanceRun run{directory, console, random, saturday, 2, {}};
+    MaintenanceRun run{directory, console, random, jobs == Jobs::OrdinaryDay ? tuesday : saturday, 2, {}};
     state.ResumeTiming();
+    if (jobs == Jobs::OrdinaryDay) {
+      run.playersWithNews = true;
+      AgePlayers(run);
+      RollOverTournament(run);
+      UpdateNews(run);
+      continue;
+    }
     if (jobs != Jobs::RollOver) CheckPlayers(run);
     if (jobs != Jobs::CheckPlayers) RollOverTournament(run);
     if (jobs == Jobs::AllThree) UpdateNews(run);
@@ -55,10 +65,12 @@ void RunDailyJobs(benchmark::State& state, Jobs jobs) {
 void BM_CheckPlayers(benchmark::State& state) { RunDailyJobs(state, Jobs::CheckPlayers); }
 void BM_RollOverTournament(benchmark::State& state) { RunDailyJobs(state, Jobs::RollOver); }
 void BM_SaturdayDailyJobs(benchmark::State& state) { RunDailyJobs(state, Jobs::AllThree); }
+void BM_OrdinaryDayJobs(benchmark::State& state) { RunDailyJobs(state, Jobs::OrdinaryDay); }
 
 BENCHMARK(BM_CheckPlayers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_RollOverTournament)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaturdayDailyJobs)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdinaryDayJobs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace mirelund

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "common/species.h"
 #include "common/weather.h"
@@ -97,65 +98,142 @@ void FishMovement::StepFish(MovingFish& mover, int neighbour) {
 
 FishMovement::FishMovement(FishPopulation& population, const LakeMapRecord& lake, std::uint8_t weather, Random& random)
     : population_(population), lake_(lake), weather_(weather), random_(random) {
-  keys_[0] = {16, 16, -1, kLandCode, false, false};
-  for (std::size_t index = 1; index < keys_.size(); ++index) {
-    const std::uint16_t cell = lake.cells[index - 1];
+  cover_.fill(16);
+  coverOrStructure_.fill(16);
+  waterDepth_.fill(255);
+  depth_.fill(kLandCode);
+  structure_.fill(0);
+  weeds_.fill(0);
+  for (int index = 1; index <= kCellCount; ++index) {
+    const std::uint16_t cell = lake.cells[static_cast<std::size_t>(index - 1)];
+    const auto place = static_cast<std::size_t>(PlaceOf(index));
     const auto cover = static_cast<std::uint8_t>(CoverRating(cell));
     const auto depth = static_cast<std::uint8_t>(DepthCode(cell));
     const bool structure = IsStructureBottom(BottomCode(cell));
-    keys_[index] = {cover, structure ? std::uint8_t{0} : cover,
-                    static_cast<std::int8_t>(depth == kLandCode ? -1 : depth), depth, structure,
-                    IsWeedBottom(BottomCode(cell))};
+    cover_[place] = cover;
+    coverOrStructure_[place] = structure ? 0 : cover;
+    waterDepth_[place] = depth == kLandCode ? 255 : depth;
+    depth_[place] = depth;
+    structure_[place] = structure;
+    weeds_[place] = IsWeedBottom(BottomCode(cell));
   }
   for (std::size_t species = 0; species < rules_.size(); ++species) {
     rules_[species] = static_cast<std::uint8_t>(RuleFor(static_cast<int>(species), weather));
   }
 }
 
+namespace {
+
+// Sixteen places at a time: a comparison gives 0xFF in every place where it holds.
+using Lanes = std::uint8_t __attribute__((vector_size(16)));
+constexpr int kLanes = 16;
+Lanes LanesAt(const std::uint8_t* bytes) {
+  Lanes lanes;
+  std::memcpy(&lanes, bytes, sizeof lanes);
+  return lanes;
+}
+
+// Sets bit `bit` of steps[p] for every place p in [first, last) (a whole number of lanes)
+// where pass(the own place's lanes, the neighbour's) holds.
+template <std::size_t N, typename Pass>
+void MarkSteps(std::array<std::uint8_t, N>& steps, int first, int last, int step, unsigned bit, Pass pass) {
+  const Lanes value = Lanes{} + static_cast<std::uint8_t>(1u << bit);
+  for (int p = first; p < last; p += kLanes) {
+    std::uint8_t* const out = steps.data() + p;
+    const Lanes marked = LanesAt(out) | (pass(p, p + step) & value);
+    std::memcpy(out, &marked, sizeof marked);
+  }
+}
+
+}  // namespace
+
+const FishMovement::PlaceBytes& FishMovement::Steps(ScanTest test) {
+  PlaceBytes& steps = steps_[test];
+  if (stepsKnown_[test]) return steps;
+  steps.fill(0);
+  // Rows 1..30 whole: the frame's own bits are never looked at.
+  const int first = kMargin + kPlaceRow;
+  const int last = kMargin + (kMapRows + 1) * kPlaceRow;
+  static_assert((kMapRows * kPlaceRow) % kLanes == 0, "whole lanes");
+  static_assert(kMargin >= kPlaceRow + 1, "a step from any place of rows 1..30 stays in the arrays");
+  for (unsigned direction = 0; direction < 8; ++direction) {
+    const int step = kPlaceSteps[direction];
+    auto at = [](const PlaceBytes& bytes, int p) { return LanesAt(bytes.data() + p); };
+    auto holds = [](auto comparison) { return reinterpret_cast<Lanes>(comparison); };
+    switch (test) {
+      case kCoverTest:
+        MarkSteps(steps, first, last, step, direction,
+                  [&](int own, int next) { return holds(at(cover_, own) >= at(cover_, next)); });
+        break;
+      case kCoverOrStructureTest:
+        // A neighbour with a structure bottom passes whatever its cover.
+        MarkSteps(steps, first, last, step, direction,
+                  [&](int own, int next) { return holds(at(cover_, own) >= at(coverOrStructure_, next)); });
+        break;
+      case kStructureTest:
+        MarkSteps(steps, first, last, step, direction, [&](int, int next) { return holds(at(structure_, next) != 0); });
+        break;
+      case kDeeperTest:
+        // Land and the frame are never deeper (water depth 255).
+        MarkSteps(steps, first, last, step, direction, [&](int own, int next) {
+          const Lanes water = at(waterDepth_, next);
+          return holds(water >= at(depth_, own)) & holds(water != 255);
+        });
+        break;
+      case kWeedsTest:
+        MarkSteps(steps, first, last, step, direction, [&](int, int next) { return holds(at(weeds_, next) != 0); });
+        break;
+      case kScanTests:
+        break;
+    }
+  }
+  stepsKnown_[test] = true;
+  return steps;
+}
+
 // Looks at nine directions from the start direction on (the first is looked at twice),
 // each from the cell the fish has reached, and steps wherever the test passes. A neighbour
-// off the grid never passes, and a fish off the grid never moves.
-template <typename Test>
-void FishMovement::Scan(MovingFish& mover, Test test) {
-  int cell = mover.fish.cell;
-  if (!IsCellIndex(cell)) return;
-  bool moved = false;
+// off the grid never passes, and a fish off the grid never moves. Whether a fish steps
+// depends on the map at every look, so the loop steps without branching.
+void FishMovement::Scan(MovingFish& mover, ScanTest test) {
+  if (!IsCellIndex(mover.fish.cell)) return;
+  const PlaceBytes& steps = Steps(test);
+  int place = PlaceOf(mover.fish.cell);
+  unsigned moved = 0;
   const int first = mover.startDirection - 1;
-  for (int step = 0; step <= 8; ++step) {
-    // Every neighbour in the table is a cell index of the grid, or 0, which passes no test.
-    const int neighbour = kNeighbours[static_cast<std::size_t>(cell)][static_cast<std::size_t>((first + step) & 7)];
-    if (!test(cell, neighbour)) continue;
-    cell = neighbour;
-    moved = true;
+  for (int look = 0; look <= 8; ++look) {
+    const auto direction = static_cast<unsigned>(first + look) & 7u;
+    const unsigned pass = (steps[static_cast<std::size_t>(place)] >> direction) & 1u;
+    place += kPlaceSteps[direction] & -static_cast<int>(pass);
+    moved |= pass;
   }
-  mover.fish.cell = static_cast<std::uint16_t>(cell);
-  mover.moved |= moved;
+  if (moved == 0) return;
+  mover.fish.cell = static_cast<std::uint16_t>(CellOf(place));
+  mover.moved = true;
 }
 
 void FishMovement::SeekCover(MovingFish& mover) {
-  Scan(mover, [this](int own, int next) { return keys_[own].cover >= keys_[next].cover; });
+  Scan(mover, kCoverTest);
   if (!mover.moved) Wander(mover);
 }
 
 void FishMovement::SeekCoverOrStructure(MovingFish& mover) {
-  // A neighbour with a structure bottom passes whatever its cover.
-  Scan(mover, [this](int own, int next) { return keys_[own].cover >= keys_[next].coverOrStructure; });
+  Scan(mover, kCoverOrStructureTest);
   if (!mover.moved) Wander(mover);
 }
 
 void FishMovement::SeekStructure(MovingFish& mover) {
-  Scan(mover, [this](int, int next) { return keys_[next].structure; });
+  Scan(mover, kStructureTest);
   if (IsStructureBottom(BottomCode(OwnCell(mover)))) SeekCover(mover);
 }
 
 void FishMovement::SeekDeeper(MovingFish& mover) {
-  // Land is never deeper: its water depth is below every depth code.
-  Scan(mover, [this](int own, int next) { return keys_[next].waterDepth >= keys_[own].depth; });
+  Scan(mover, kDeeperTest);
   if (!mover.moved) SeekCover(mover);
 }
 
 void FishMovement::SeekWeeds(MovingFish& mover) {
-  Scan(mover, [this](int, int next) { return keys_[next].weeds; });
+  Scan(mover, kWeedsTest);
   if (!IsWeedBottom(BottomCode(OwnCell(mover)))) SeekCover(mover);
 }
 
@@ -221,7 +299,10 @@ std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
   unsigned shallowest = depthCode;
   if (IsCellIndex(fish.cell)) {
     // A step off the grid reads as land, which is never shallower.
-    for (const std::uint16_t neighbour : kNeighbours[fish.cell]) shallowest = std::min<unsigned>(shallowest, keys_[neighbour].depth);
+    const int place = PlaceOf(fish.cell);
+    for (const int step : kPlaceSteps) {
+      shallowest = std::min<unsigned>(shallowest, depth_[static_cast<std::size_t>(place + step)]);
+    }
   }
   if (shallowest == depthCode) {
     switch (species) {

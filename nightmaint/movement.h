@@ -36,9 +36,6 @@ class FishMovement {
 
   std::uint16_t OwnCell(const MovingFish& mover) const { return lake_.Cell(mover.fish.cell); }
   void StepFish(MovingFish& mover, int neighbour);
-  // `test(own, next)` takes two cell indexes, `next` possibly 0.
-  template <typename Test>
-  void Scan(MovingFish& mover, Test test);
 
   void SeekCover(MovingFish& mover);
   void SeekCoverOrStructure(MovingFish& mover);
@@ -53,18 +50,37 @@ class FishMovement {
   const LakeMapRecord& lake_;
   std::uint8_t weather_;
   Random& random_;
-  // What the scans compare of a cell, worked out once per lake. By cell index; index 0,
-  // where a step off the grid leads, passes no test and reads as land, so the scans look at
-  // neighbours without testing the index.
-  struct CellKeys {
-    std::uint8_t cover;             // the cover rating; 16 at index 0
-    std::uint8_t coverOrStructure;  // 0 on a structure bottom, else the cover rating; 16 at index 0
-    std::int8_t waterDepth;         // the depth code; -1 on land and at index 0
-    std::uint8_t depth;             // the depth code, land included
-    bool structure;                 // a structure bottom
-    bool weeds;                     // a weed bottom
+  // The lake on a framed grid of 64 places to a row: cell (row, column) is place row * 64 +
+  // column, and every place that is not a cell of the map (row 0 and 31, columns 0 and 41 to
+  // 63, and a margin before and after) is the frame. A step is one addition.
+  static constexpr int kPlaceRow = 64;
+  static constexpr int kPlaces = (kMapRows + 2) * kPlaceRow;
+  static constexpr int kMargin = 2 * kPlaceRow;  // so that a step from any place stays in the arrays
+  // The eight steps, directions 1..8 clockwise from the upper left.
+  static constexpr std::array<int, 8> kPlaceSteps = {
+      -kPlaceRow - 1, -kPlaceRow, -kPlaceRow + 1, 1, kPlaceRow + 1, kPlaceRow, kPlaceRow - 1, -1,
   };
-  std::array<CellKeys, kCellCount + 1> keys_;
+  using PlaceBytes = std::array<std::uint8_t, kPlaces + 2 * kMargin>;
+  static int PlaceOf(int cellIndex) { return kMargin + RowOfCell(cellIndex) * kPlaceRow + ColumnOfCell(cellIndex); }
+  static int CellOf(int place) { return CellIndex((place - kMargin) / kPlaceRow, (place - kMargin) % kPlaceRow); }
+
+  // What the scans compare of a place, worked out once per lake; the frame passes no test and
+  // reads as land.
+  PlaceBytes cover_;             // the cover rating; 16 on the frame
+  PlaceBytes coverOrStructure_;  // 0 on a structure bottom, else the cover rating; 16 on the frame
+  PlaceBytes waterDepth_;        // the depth code; 255 on land and on the frame
+  PlaceBytes depth_;             // the depth code, land and frame 15
+  PlaceBytes structure_;         // 1 on a structure bottom
+  PlaceBytes weeds_;             // 1 on a weed bottom
+  // For each scan rule, at every place, one bit per direction 1..8 (bit 0 for direction 1):
+  // whether a fish there steps to that neighbour. Worked out for all places at once, the
+  // first time a fish of the lake follows the rule.
+  enum ScanTest { kCoverTest, kCoverOrStructureTest, kStructureTest, kDeeperTest, kWeedsTest, kScanTests };
+  std::array<PlaceBytes, kScanTests> steps_;
+  std::array<bool, kScanTests> stepsKnown_{};
+  const PlaceBytes& Steps(ScanTest test);
+  void Scan(MovingFish& mover, ScanTest test);
+
   // The pass-one rule of every species number for the day's weather.
   std::array<std::uint8_t, 256> rules_;
 };

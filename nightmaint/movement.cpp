@@ -279,12 +279,85 @@ void FishMovement::AdjustSchools() {
 }
 
 void FishMovement::AdjustDepths() {
+  // The shallowest depth code around every place, its own included, for all places at once;
+  // a step off the grid reads as land, which is never shallower.
+  shallowest_ = depth_;
+  const int first = kMargin + kPlaceRow;
+  const int last = kMargin + (kMapRows + 1) * kPlaceRow;
+  for (const int step : kPlaceSteps) {
+    for (int p = first; p < last; p += kLanes) {
+      const Lanes here = LanesAt(shallowest_.data() + p);
+      const Lanes there = LanesAt(depth_.data() + p + step);
+      const Lanes lower = reinterpret_cast<Lanes>(there < here);
+      const Lanes least = (there & lower) | (here & ~lower);
+      std::memcpy(shallowest_.data() + p, &least, sizeof least);
+    }
+  }
   for (FishRecord& fish : population_.slots) {
     if (!fish.IsEmpty()) fish.depth = HoldingDepth(fish);
   }
 }
 
+namespace {
+
+// The holding depth's rules: a base depth with one draw added or taken away, each part a
+// sum of the fish's depth, half of it and the shallowest neighbour's depth. By case: on a
+// structure bottom a deep species (0) or another (1); on a cell no neighbour is shallower
+// than, by species (2..4, and 5: its own depth, with no draw); else by weather (6..8).
+struct DepthRule {
+  int base, baseDepth, baseShallow;
+  int range, rangeDepth, rangeHalfDepth, rangeShallow;
+  bool down;
+};
+constexpr std::array<DepthRule, 9> kDepthRules = {{
+    {0, 1, 0, 0, 0, 1, 0, true},   // depth - draw(depth / 2)
+    {1, 0, 0, 0, 1, 0, 0, false},  // 1 + draw(depth)
+    {0, 1, 0, 0, 0, 1, 0, true},   // depth - draw(depth / 2)
+    {1, 0, 0, 0, 1, 0, 0, false},  // 1 + draw(depth)
+    {1, 1, 0, 5, 0, 0, 0, true},   // depth + 1 - draw(5)
+    {0, 1, 0, 0, 0, 0, 0, false},  // depth, no draw
+    {0, 1, 0, 0, 1, 0, -1, true},  // sunny: depth - draw(depth - shallow)
+    {-4, 0, 1, 9, 0, 0, 0, false}, // partly cloudy: shallow - 4 + draw(9)
+    {1, 0, 0, 0, 1, 0, 0, false},  // cloudy: 1 + draw(depth)
+}};
+constexpr unsigned kNoDrawCase = 5;
+constexpr std::array<std::uint8_t, 256> MakeFlatCases() {
+  std::array<std::uint8_t, 256> cases{};
+  for (auto& c : cases) c = kNoDrawCase;
+  for (int s : {species::kLargemouthBass, species::kSmallmouthBass, species::kNorthernPike, species::kMuskellunge,
+                species::kBrownTrout, species::kRainbowTrout}) {
+    cases[static_cast<std::size_t>(s)] = 2;
+  }
+  for (int s : {species::kStripedBass, species::kKingSalmon, species::kCohoSalmon}) cases[static_cast<std::size_t>(s)] = 3;
+  for (int s : {species::kWalleye, species::kChannelCatfish, species::kLakeTrout}) cases[static_cast<std::size_t>(s)] = 4;
+  return cases;
+}
+constexpr std::array<std::uint8_t, 256> kFlatCases = MakeFlatCases();
+
+}  // namespace
+
 std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
+  if (!IsCellIndex(fish.cell)) return HoldingDepthOffGrid(fish);
+  const auto place = static_cast<std::size_t>(PlaceOf(fish.cell));
+  const unsigned depthCode = depth_[place];
+  const unsigned shallowestCode = shallowest_[place];
+  // The case chosen by table and selection rather than by branches the map decides.
+  const unsigned structureCase = IsDeepSpecies(fish.species) ? 0 : 1;
+  const unsigned flatCase = kFlatCases[fish.species];
+  const unsigned slopeCase = weather_ == weather::kSunny ? 6 : weather_ == weather::kPartlyCloudy ? 7 : 8;
+  const unsigned rule = structure_[place] ? structureCase : shallowestCode == depthCode ? flatCase : slopeCase;
+  const int depth = static_cast<int>(DepthOfCode(depthCode));
+  if (rule == kNoDrawCase) return static_cast<std::uint8_t>(depth);
+  const int shallow = static_cast<int>(DepthOfCode(shallowestCode));
+  const DepthRule& r = kDepthRules[rule];
+  const auto base = static_cast<unsigned>(r.base + r.baseDepth * depth + r.baseShallow * shallow);
+  const auto range = static_cast<unsigned>(r.range + r.rangeDepth * depth + r.rangeHalfDepth * (depth / 2) +
+                                           r.rangeShallow * shallow);
+  const unsigned drawn = random_.Below(range);
+  return static_cast<std::uint8_t>(r.down ? base - drawn : base + drawn);
+}
+
+std::uint8_t FishMovement::HoldingDepthOffGrid(const FishRecord& fish) {
   const std::uint16_t own = lake_.Cell(fish.cell);
   const unsigned depthCode = DepthCode(own);
   const unsigned depth = DepthOfCode(depthCode);

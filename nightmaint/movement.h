@@ -45,6 +45,8 @@ class FishMovement {
   void Wander(MovingFish& mover);
 
   std::uint8_t HoldingDepth(const FishRecord& fish);
+  // The same rules, one branch at a time, for a fish whose cell is off the grid.
+  std::uint8_t HoldingDepthOffGrid(const FishRecord& fish);
 
   FishPopulation& population_;
   const LakeMapRecord& lake_;
@@ -72,6 +74,7 @@ class FishMovement {
   PlaceBytes depth_;             // the depth code, land and frame 15
   PlaceBytes structure_;         // 1 on a structure bottom
   PlaceBytes weeds_;             // 1 on a weed bottom
+  PlaceBytes shallowest_;        // the least depth code of the place and its neighbours
   // For each scan rule, at every place, one bit per direction 1..8 (bit 0 for direction 1):
   // whether a fish there steps to that neighbour. Worked out for all places at once, the
   // first time a fish of the lake follows the rule.

@@ -166,19 +166,13 @@ void AgePlayers(MaintenanceRun& run) {
     const std::size_t arrived = bytes.size() / kPlayerRecordSize;
     for (; aged < arrived; ++aged) {
       std::uint8_t* const record = bytes.data() + aged * kPlayerRecordSize;
-      const auto daysAway = static_cast<std::uint16_t>(record[field::kDaysAway] | record[field::kDaysAway + 1] << 8);
-      // The count is tested before it grows: a player read at 30 stays and leaves with 31.
-      if (daysAway > kMostDaysAway) {
+      const bool wasMarked = IsMarkedRecord(record);
+      if (AgeRecord(record)) {
         away.push_back(aged);
         marked.push_back(aged);
-      } else if (record[field::kName] == 1 && record[field::kName + 1] == '#') {
+      } else if (wasMarked) {
         marked.push_back(aged);
       }
-      const auto older = static_cast<std::uint16_t>(daysAway + 1);
-      record[field::kDaysAway] = static_cast<std::uint8_t>(older & 0xFF);
-      record[field::kDaysAway + 1] = static_cast<std::uint8_t>(older >> 8);
-      record[field::kDayStamp] = static_cast<std::uint8_t>(kPlayerDayStamp & 0xFF);
-      record[field::kDayStamp + 1] = static_cast<std::uint8_t>(kPlayerDayStamp >> 8);
     }
   };
   std::optional<PlayerFileBytes> players = ReadPlayerFile(run.directory, ageArrived);

@@ -137,7 +137,8 @@ Lanes LanesAt(const std::uint8_t* bytes) {
 // where pass(the own place's lanes, the neighbour's) holds.
 template <std::size_t N, typename Pass>
 void MarkSteps(std::array<std::uint8_t, N>& steps, int first, int last, int step, unsigned bit, Pass pass) {
-  const Lanes value = Lanes{} + static_cast<std::uint8_t>(1u << bit);
+  Lanes value;
+  std::memset(&value, static_cast<int>(1u << bit), sizeof value);
   for (int p = first; p < last; p += kLanes) {
     std::uint8_t* const out = steps.data() + p;
     const Lanes marked = LanesAt(out) | (pass(p, p + step) & value);

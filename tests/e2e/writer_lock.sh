@@ -38,7 +38,8 @@ PY
 snapshot() { (cd "$game" && find . -printf '%p %s %T@\n' | LC_ALL=C sort && sha256sum ./* | LC_ALL=C sort); }
 
 # The first run's console is a pipe nobody reads yet: its 6000 "Deleting" lines fill it long
-# before the run writes any file, so it stays in the middle of its run, holding the lock,
+# before the run puts any file in place (the new player file may be written to its scratch file
+# by then, but not renamed), so it stays in the middle of its run, holding the lock,
 # until the pipe is read.
 console=$e2e_root/console
 mkfifo "$console"

@@ -18,6 +18,16 @@ inline std::string UpperCase(std::string_view text) {
   return result;
 }
 
+// A text for a terminal: control bytes (0..31 and 127) become '?', so none reaches it.
+inline std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
+}
+
 inline std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 
 // `text` with spaces before it to fill `width`; a longer text stands alone, uncut.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/record_fish.h"
+#include "common/text_fields.h"
 #include "common/tournament.h"
 #include "common/version.h"
 #include "common/warnings.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kWhite = 15;
 constexpr int kMagenta = 5;
 constexpr int kLightMagenta = 13;
-
-// A path as the console shows it: control bytes never reach the terminal.
-std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
-  }
-  return shown;
-}
 
 void WriteTitle(LineConsole& console) {
   console.WriteLine(Spaces(10) + "Creelog High Score Bulletin for Mirelund");

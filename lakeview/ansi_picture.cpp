@@ -7,6 +7,7 @@
 #include "common/ansi_colours.h"
 #include "common/cell_glyphs.h"
 #include "common/cp437.h"
+#include "common/text_fields.h"
 
 namespace mirelund {
 
@@ -73,29 +74,29 @@ int DepthBackground(unsigned depthCode) {
 
 // A text of at most `width` characters, code page 437 bytes as they are, control bytes as '?'.
 std::string Fitted(std::string_view text, std::size_t width) {
-  std::string shown(text.substr(0, std::min(width, text.size())));
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
+  return Printable(text.substr(0, std::min(width, text.size())));
+}
+
+// Land (in the glyph given) or a depth code the editor never writes, as both maps show them;
+// false, and nothing put, for water.
+bool PutNotWater(AnsiText& out, std::uint16_t cell, const CellGlyph& land) {
+  switch (GroundOf(cell)) {
+    case Ground::Land:
+      out.Put(land.colour, colour::kBlack, land.first);
+      return true;
+    case Ground::UnknownDepth:
+      out.Put(kUnknownCodeGlyph.colour, colour::kBlack, kUnknownCodeGlyph.first);
+      return true;
+    case Ground::Water:
+      break;
   }
-  return shown;
+  return false;
 }
 
 void PutCoverCell(AnsiText& out, const LakeMapRecord& lake, int row, int column) {
   const std::uint16_t cell = lake.CellAt(row, column);
   const int index = CellIndex(row, column);
-  switch (GroundOf(cell)) {
-    case Ground::Land: {
-      const CellGlyph land = SurfaceGlyph(kLandCode);
-      out.Put(land.colour, colour::kBlack, land.first);
-      return;
-    }
-    case Ground::UnknownDepth:
-      out.Put(kUnknownCodeGlyph.colour, colour::kBlack, kUnknownCodeGlyph.first);
-      return;
-    case Ground::Water:
-      break;
-  }
+  if (PutNotWater(out, cell, SurfaceGlyph(kLandCode))) return;
   const int background = DepthBackground(DepthCode(cell));
   if (index == lake.boatStart) {
     out.Put(colour::kWhite, background, kBoatMark);
@@ -125,18 +126,8 @@ void PutFishCell(AnsiText& out, const LakeMapRecord& lake, const std::vector<int
     out.Put(species == 0 ? colour::kDarkGrey : AnsiSpeciesColour(counts, species), colour::kBlack, shown);
     return;
   }
-  switch (GroundOf(cell)) {
-    case Ground::Land: {
-      const CellGlyph land = DepthGlyph(kLandCode);
-      out.Put(land.colour, colour::kBlack, land.first);
-      return;
-    }
-    case Ground::UnknownDepth:
-      out.Put(kUnknownCodeGlyph.colour, colour::kBlack, kUnknownCodeGlyph.first);
-      return;
-    case Ground::Water:
-      out.Put(DepthGlyph(DepthCode(cell)).colour, colour::kBlack, kWaterDot);
-      return;
+  if (!PutNotWater(out, cell, DepthGlyph(kLandCode))) {
+    out.Put(DepthGlyph(DepthCode(cell)).colour, colour::kBlack, kWaterDot);
   }
 }
 

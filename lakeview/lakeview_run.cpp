@@ -8,6 +8,7 @@
 #include "common/command_line.h"
 #include "common/data_files.h"
 #include "common/lake_files.h"
+#include "common/text_fields.h"
 #include "lakeview/ansi_picture.h"
 #include "lakeview/png_picture.h"
 
@@ -30,16 +31,6 @@ const std::string_view kLakeviewUsage =
     "a picture is never written over the lake map or its fish file.\n";
 
 namespace {
-
-// A text for the console: control bytes never reach the terminal.
-std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
-  }
-  return shown;
-}
 
 GameDirectory FolderOf(const std::filesystem::path& path) {
   return GameDirectory(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));

@@ -39,27 +39,24 @@ check "show | make - reads the text from standard input" \
 
 # A small pond drawn by hand: an island, weeds along the shore, a deep hole.
 game=$(new_game_dir)
+repeat() { printf "%${2}s" "" | tr ' ' "$1"; }
+# pond_grid WEST EAST OPEN ISLAND-WEST ISLAND-EAST WEST-OF-ISLAND EAST-OF-ISLAND: 28 rows of
+# 38 cells; rows 12..14 have shores of their own and a land island of 8 cells in the middle.
+pond_grid() {
+  for row in $(seq 28); do
+    if [ "$row" -ge 12 ] && [ "$row" -le 14 ]; then
+      echo "$4$(repeat "$6" 11)########$(repeat "$7" 11)$5"
+    else
+      echo "$1$(repeat "$3" 30)$2"
+    fi
+  done
+}
 {
-  echo "# Mill Pond, drawn by hand"
-  echo "name: Mill Pond"
-  echo "type: 2"
-  echo "boat: 3 3"
+  printf '# Mill Pond, drawn by hand\nname: Mill Pond\ntype: 2\nboat: 3 3\n'
   echo "depth:"
-  for row in $(seq 28); do
-    if [ "$row" -ge 12 ] && [ "$row" -le 14 ]; then
-      printf '1234%s########%s4321\n' "$(printf '5%.0s' $(seq 11))" "$(printf '5%.0s' $(seq 11))"
-    else
-      printf '1234%s4321\n' "$(printf '8%.0s' $(seq 30))"
-    fi
-  done
+  pond_grid 1234 4321 8 1234 4321 5 5
   echo "cover:"
-  for row in $(seq 28); do
-    if [ "$row" -ge 12 ] && [ "$row" -le 14 ]; then
-      printf 'WWwr%s########%sTDpo\n' "$(printf '.%.0s' $(seq 11))" "$(printf 'b%.0s' $(seq 11))"
-    else
-      printf 'LLlt%sBBwW\n' "$(printf '.%.0s' $(seq 30))"
-    fi
-  done
+  pond_grid LLlt BBwW . WWwr TDpo . b
 } >"$game/mill.lake"
 check "a hand-drawn lake is made into a map" "$laketext" make "$game/mill.lake" "$game/LAKEMAP.MIL"
 check "the map is 2430 bytes" test "$(stat -c %s "$game/LAKEMAP.MIL")" = 2430

@@ -70,6 +70,16 @@ WriterLock WriterLock::Take(const GameDirectory& directory, std::chrono::millise
   return WriterLock(std::move(file));
 }
 
+std::optional<MaintenanceLock> MaintenanceLock::TryTake(const GameDirectory& directory) {
+  Descriptor folder(::open(directory.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) throw IoError::FromErrno(errno, directory.Root().string(), "cannot open the game directory");
+  while (::flock(folder.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return std::nullopt;
+    if (errno != EINTR) return MaintenanceLock(Descriptor(-1));  // a directory this system cannot lock
+  }
+  return MaintenanceLock(std::move(folder));
+}
+
 WriterLock LockForSave(const GameDirectory& directory) {
   WriterLock lock = WriterLock::Take(directory);
   if (const std::string report = directory.FinishInterruptedUpdate().Report(); !report.empty()) Warn(report);

@@ -38,6 +38,28 @@ class WriterLock {
   Descriptor file_;
 };
 
+// How long the maintenance waits for an editor's save or a bulletin run to finish.
+constexpr std::chrono::seconds kMaintenancePatience{60};
+
+// The maintenance run's own lock, an advisory lock (flock) on the game directory itself: held
+// for the whole run, so that a second run ends at once even while the first still waits for
+// the writers' lock. It tells a maintenance run from the editors' saves and the bulletins,
+// which the maintenance waits for.
+class MaintenanceLock {
+ public:
+  // The lock, taken without waiting; nothing when another maintenance run holds it. Where the
+  // file system cannot lock a directory (some network file systems), a lock that holds
+  // nothing, and `Held` says so.
+  static std::optional<MaintenanceLock> TryTake(const GameDirectory& directory);
+  bool Held() const { return directory_.Get() >= 0; }
+
+  MaintenanceLock(MaintenanceLock&&) noexcept = default;
+
+ private:
+  explicit MaintenanceLock(Descriptor directory) : directory_(std::move(directory)) {}
+  Descriptor directory_;
+};
+
 // The lock for a save of a full-screen program, taken with the usual wait, and an update
 // that a killed program left half done finished first; what was done becomes a warning,
 // given once the terminal is back.

@@ -30,6 +30,19 @@ TEST(WriterLock, OneWriterAtATime) {
   EXPECT_TRUE(std::filesystem::exists(temporary.Path() / kLockFileName));
 }
 
+TEST(MaintenanceLock, OneRunAtATimeAndApartFromTheWritersLock) {
+  const TemporaryDirectory temporary;
+  const GameDirectory directory(temporary.Path());
+  {
+    const std::optional<MaintenanceLock> first = MaintenanceLock::TryTake(directory);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->Held());
+    EXPECT_FALSE(MaintenanceLock::TryTake(directory)) << "two maintenance runs at once";
+    EXPECT_TRUE(WriterLock::TryTake(directory)) << "an editor's save is not held up by a waiting run";
+  }
+  EXPECT_TRUE(MaintenanceLock::TryTake(directory));
+}
+
 TEST(WriterLock, ASaveFirstFinishesAnInterruptedUpdateAndSaysSoInAWarning) {
   const TemporaryDirectory temporary;
   const GameDirectory directory(temporary.Path());

@@ -2,6 +2,7 @@
 // clock and random generator into the run and maps the error report to the exit code.
 #include <sysexits.h>
 
+#include <cerrno>
 #include <iostream>
 
 #include "common/command_line.h"
@@ -23,12 +24,18 @@ constexpr std::string_view kUsage =
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
-    "While another maintenance run (or lakeedit, doorcfg or creelog) writes in the game\n"
-    "directory, it changes nothing and ends with exit code 75.\n";
+    "While another maintenance run works in the game directory, it changes nothing and ends\n"
+    "with exit code 75; it waits for a save of lakeedit or doorcfg, or a creelog run, to end\n"
+    "(for up to a minute, then the same).\n";
 
 constexpr std::string_view kBusy =
+    "nightmaint: another maintenance run is working in this game directory; nothing was changed\n";
+constexpr std::string_view kAnyBusy =
     "nightmaint: another program is writing in this game directory (another maintenance run,\n"
     "lakeedit, doorcfg or creelog); nothing was changed\n";
+constexpr std::string_view kStillBusy =
+    "nightmaint: another program (lakeedit, doorcfg or creelog) kept writing in this game\n"
+    "directory for a minute; nothing was changed\n";
 
 }  // namespace
 
@@ -42,11 +49,23 @@ int main(int argc, char** argv) {
   return RunWithErrorReport(
       [&] {
         GameDirectory directory(".");
-        // One writer at a time, held for the whole run: a second run started meanwhile (by
-        // hand while cron starts one) would age every player twice.
-        const std::optional<WriterLock> lock = WriterLock::TryTake(directory);
+        // One maintenance run at a time: a second run started meanwhile (by hand while cron
+        // starts one) would age every player twice, so it ends at once. An editor's save or a
+        // bulletin run holding the writers' lock is waited for; the lock is then held for the
+        // whole run. (Where the directory cannot be locked, any holder ends the run at once.)
+        const std::optional<MaintenanceLock> maintenance = MaintenanceLock::TryTake(directory);
+        const std::optional<WriterLock> lock = [&]() -> std::optional<WriterLock> {
+          if (!maintenance) return std::nullopt;
+          if (!maintenance->Held()) return WriterLock::TryTake(directory);
+          try {
+            return WriterLock::Take(directory, kMaintenancePatience);
+          } catch (const IoError& error) {
+            if (error.Code() != EAGAIN) throw;
+            return std::nullopt;
+          }
+        }();
         if (!lock) {
-          std::cerr << kBusy;
+          std::cerr << (!maintenance ? kBusy : maintenance->Held() ? kStillBusy : kAnyBusy);
           return EX_TEMPFAIL;
         }
         Random random(Random::SeedFromClock());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One writer at a time in a game directory: a second nightmaint started while one runs ends at
-# once with exit code 75 and changes nothing, so every player is aged once; creelog waits for
-# another writer a few seconds, then gives up with the error report.
+# once with exit code 75 and changes nothing, so every player is aged once; nightmaint waits
+# for another writer's moment; creelog waits for another writer a few seconds, then gives up
+# with the error report.
 source "$(dirname "$0")/lib.bash"
 # faketime preloads its library ahead of the sanitizer runtime of a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
@@ -58,8 +59,7 @@ status=0
   status=$?
 check "a second nightmaint while one runs ends with exit code 75" test "$status" -eq 75
 check "  ... at once, saying why on standard error" test "$(cat "$e2e_root/second.err")" = \
-  "nightmaint: another program is writing in this game directory (another maintenance run,
-lakeedit, doorcfg or creelog); nothing was changed"
+  "nightmaint: another maintenance run is working in this game directory; nothing was changed"
 check "  ... with nothing on standard output" test ! -s "$e2e_root/second.out"
 check "  ... and changes nothing" test "$(snapshot)" = "$before"
 # The reader is opened before the pipe's first end is closed: the run never finds it without one.
@@ -74,9 +74,22 @@ check "the first run goes on and ends well" test "$first_status" -eq 0 -a ! -s "
 check "  ... its console has every line" grep -q "Lake Maintenace Complete" "$e2e_root/first.out"
 check "every player was aged once" aged_once
 
+exec 4<"$game/$lock"
+
+# --- nightmaint waits for an editor's save or a bulletin run (here the lock held for a second).
+flock 4
+(sleep 1 && flock -u 4) &
+status=0
+started=$(date +%s%N)
+(cd "$game" && faketime '2026-12-16 04:15:00' "$BIN_DIR/nightmaint" >"$e2e_root/third.out" 2>"$e2e_root/third.err" 4<&-) ||
+  status=$?
+waited_ms=$((($(date +%s%N) - started) / 1000000))
+check "nightmaint waits for another writer's moment, then runs" \
+  test "$status" -eq 0 -a ! -s "$e2e_root/third.err" -a "$waited_ms" -ge 900
+check "  ... the whole run" grep -q "Lake Maintenace Complete" "$e2e_root/third.out"
+
 # --- creelog waits for the lock a few seconds.
 cp "$SOURCE_DIR"/examples/game/score.dat "$game/"
-exec 4<"$game/$lock"
 flock 4
 (sleep 1 && flock -u 4) &
 status=0

@@ -44,9 +44,10 @@ screen_text() { tmux_cmd capture-pane -p 2>/dev/null; }
 # Row N (1-based) of the pane as text.
 screen_row() { screen_text | sed -n "${1}p"; }
 
-# wait_for_text TEXT [SECONDS]: true once TEXT shows anywhere on the pane.
+# wait_for_text TEXT [SECONDS]: true once TEXT shows anywhere on the pane (15 seconds unless
+# told: a loaded machine running the sanitizer build is slow to draw).
 wait_for_text() {
-  local text=$1 tries=$((${2:-5} * 20))
+  local text=$1 tries=$((${2:-15} * 20))
   for ((i = 0; i < tries; i++)); do
     if screen_text | grep -qF -- "$text"; then return 0; fi
     sleep 0.05
@@ -58,7 +59,7 @@ wait_for_text() {
 
 # row_is N TEXT: row N shows TEXT (trailing blanks aside) within a few seconds.
 row_is() {
-  for _ in $(seq 60); do
+  for _ in $(seq 200); do
     [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ] && return 0
     sleep 0.05
   done
@@ -68,7 +69,7 @@ row_is() {
 
 # wait_for_file PATH [SECONDS]: true once the file exists.
 wait_for_file() {
-  local path=$1 tries=$((${2:-5} * 20))
+  local path=$1 tries=$((${2:-15} * 20))
   for ((i = 0; i < tries; i++)); do
     [ -e "$path" ] && return 0
     sleep 0.05

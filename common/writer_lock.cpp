@@ -71,11 +71,13 @@ WriterLock WriterLock::Take(const GameDirectory& directory, std::chrono::millise
 }
 
 std::optional<MaintenanceLock> MaintenanceLock::TryTake(const GameDirectory& directory) {
+  // A directory this system cannot open or lock gets a lock that holds nothing: the run then
+  // keeps to the writers' lock alone, as it always could.
   Descriptor folder(::open(directory.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) throw IoError::FromErrno(errno, directory.Root().string(), "cannot open the game directory");
+  if (folder.Get() < 0) return MaintenanceLock(Descriptor(-1));
   while (::flock(folder.Get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return std::nullopt;
-    if (errno != EINTR) return MaintenanceLock(Descriptor(-1));  // a directory this system cannot lock
+    if (errno != EINTR) return MaintenanceLock(Descriptor(-1));
   }
   return MaintenanceLock(std::move(folder));
 }

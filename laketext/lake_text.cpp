@@ -12,6 +12,7 @@
 
 #include "common/cover_rating.h"
 #include "common/cp437.h"
+#include "common/text_fields.h"
 
 namespace mirelund {
 
@@ -498,7 +499,7 @@ std::uint16_t TextReader::GridCell(int row, int column, bool ringInGrids) {
     word = MakeCell(static_cast<unsigned>(d - '1'), cover->bottom, cover->surface, 0);
   }
   if (ratingLine) {
-    const std::size_t digit = kHexDigits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(q))));
+    const std::size_t digit = kHexDigits.find(UpperCase(q));
     if (digit == std::string_view::npos) Fail(ratingLine->number, at, "a rating is a hexadecimal digit 0..F, or ?");
     word = static_cast<std::uint16_t>(word | digit << 12);
   } else if (word == kLandCodes) {

@@ -1,6 +1,5 @@
 #include "laketext/laketext_run.h"
 
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +8,7 @@
 
 #include "common/data_files.h"
 #include "common/io_error.h"
+#include "common/lake_files.h"
 #include "common/lake_map.h"
 #include "common/species.h"
 #include "common/warnings.h"
@@ -89,12 +89,9 @@ void WarnOfOddities(const LakeMapBytes& bytes, const std::string& mapName) {
     Warn(mapName + ": the boat starts on land (row " + std::to_string(RowOfCell(lake.boatStart)) + ", column " +
          std::to_string(ColumnOfCell(lake.boatStart)) + "); lakeedit's save moves it to the first water cell");
   }
-  const std::string upper = [&] {
-    std::string name = std::filesystem::path(mapName).filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-  }();
-  if (!upper.starts_with("LAKEMAP.") || upper.size() < 9 || upper.size() > 11) {
+  // The test every program finds its lakes by.
+  const std::string name = std::filesystem::path(mapName).filename().string();
+  if (!MatchesWildcard(kLakeMapPattern, name) || LakeTagOf(name).empty()) {
     Warn(mapName + ": the game and its programs find lakes only as LAKEMAP. and a tag of 1 to 3 characters");
   }
 }

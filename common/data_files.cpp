@@ -341,6 +341,15 @@ std::vector<std::uint8_t> FileRead::BytesOrThrow() && {
   return std::move(*bytes);
 }
 
+GameDirectory DirectoryOf(const std::filesystem::path& file) {
+  return GameDirectory(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+}
+
+IoError NamedInFolder(const IoError& error, const std::filesystem::path& folder) {
+  if (folder.empty()) return error;
+  return IoError(error.Code(), (folder / error.File()).string(), error.Reason());
+}
+
 IoError GameDirectory::ShortRecord(const std::string& name, std::size_t have, std::size_t need) {
   return IoError(kErrorShortRead, name,
                  "file is too short: " + std::to_string(have) + " bytes, a record needs " +

@@ -307,6 +307,11 @@ class GameDirectory {
   mutable std::optional<Listing> listing_;
 };
 
+// For a program given a file by its path: the game directory that holds the file (its folder,
+// or the current one), and an error about a file there named with the folder as given.
+GameDirectory DirectoryOf(const std::filesystem::path& file);
+IoError NamedInFolder(const IoError& error, const std::filesystem::path& folder);
+
 template <std::size_t N>
 std::array<std::uint8_t, N> FileRead::Record() const {
   ThrowIfNotOpened();

@@ -45,8 +45,7 @@ struct FilePlace {
 
 FilePlace PlaceOf(const std::string& argument) {
   const std::filesystem::path path(argument);
-  const std::filesystem::path parent = path.parent_path();
-  return {path, GameDirectory(parent.empty() ? "." : parent), path.filename().string()};
+  return {path, DirectoryOf(path), path.filename().string()};
 }
 
 // Runs `work`, naming the file in a failure as the sysop gave it.
@@ -55,8 +54,7 @@ auto NamingFile(const FilePlace& place, Work work) {
   try {
     return work();
   } catch (const IoError& error) {
-    const std::filesystem::path named = place.shown.parent_path() / error.File();
-    throw IoError(error.Code(), named.string(), error.Reason());
+    throw NamedInFolder(error, place.shown.parent_path());
   }
 }
 

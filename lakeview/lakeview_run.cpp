@@ -30,20 +30,6 @@ const std::string_view kLakeviewUsage =
     "A line for each picture written says what it shows. The game's files are only read:\n"
     "a picture is never written over the lake map or its fish file.\n";
 
-namespace {
-
-GameDirectory FolderOf(const std::filesystem::path& path) {
-  return GameDirectory(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
-}
-
-// An IoError about a file in `folder` named as the sysop gave its folder.
-IoError InFolder(const IoError& error, const std::filesystem::path& folder) {
-  if (folder.empty()) return error;
-  return IoError(error.Code(), (folder / error.File()).string(), error.Reason());
-}
-
-}  // namespace
-
 ParsedCommandLine ParseLakeviewArguments(std::span<char* const> arguments, std::ostream& out, std::ostream& err) {
   LakeviewRequest request;
   std::optional<std::string>* awaiting = nullptr;  // the option whose file name comes next
@@ -81,7 +67,7 @@ ParsedCommandLine ParseLakeviewArguments(std::span<char* const> arguments, std::
 LakePicture ReadLakePicture(const std::string& mapPath) {
   const std::filesystem::path path(mapPath);
   const std::filesystem::path folder = path.parent_path();
-  const GameDirectory directory = FolderOf(path);
+  const GameDirectory directory = DirectoryOf(path);
   const std::string mapName = path.filename().string();
   LakePicture picture;
   try {
@@ -93,7 +79,7 @@ LakePicture ReadLakePicture(const std::string& mapPath) {
     picture.fishFileName = fish.name;
     picture.fish = FishPopulation::Decode(fish.Record<kFishPopulationSize>());
   } catch (const IoError& error) {
-    throw InFolder(error, folder);
+    throw NamedInFolder(error, folder);
   }
   return picture;
 }
@@ -108,7 +94,7 @@ void WritePicture(const std::string& path, std::span<const std::uint8_t> bytes) 
   try {
     // A picture is made anew whenever it is asked for: the rename alone keeps a reader from
     // ever seeing half of one.
-    FolderOf(full).Replace(file.string(), bytes, GameDirectory::Durability::RenameOnly);
+    DirectoryOf(full).Replace(file.string(), bytes, GameDirectory::Durability::RenameOnly);
   } catch (const IoError& error) {
     throw IoError(error.Code(), path, error.Reason());
   }
@@ -119,7 +105,7 @@ namespace {
 // The file a picture path would replace, as the directory spells it, if there is one.
 std::optional<std::filesystem::path> ExistingFileAt(const std::string& path) {
   const std::filesystem::path full(path);
-  const std::optional<std::string> spelling = FolderOf(full).FindExisting(full.filename().string());
+  const std::optional<std::string> spelling = DirectoryOf(full).FindExisting(full.filename().string());
   if (!spelling) return std::nullopt;
   return (full.has_parent_path() ? full.parent_path() : std::filesystem::path(".")) / *spelling;
 }

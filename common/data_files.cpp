@@ -224,16 +224,20 @@ namespace {
 // Reads at most `maxBytes` of the open file `fd` into `bytes`; false, with `openError` set,
 // when it is not a regular file. With `arrived`, at most `stretch` bytes are read at a time
 // and each is handed over (as the bytes read so far) while it is still in the cache.
+// Only regular files are read: the status of the open file `fd`, or false with the error a
+// read reports for anything else in `openError`.
+bool IsRegularFile(int fd, struct stat& info, int& openError) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return true;
+  openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  return false;
+}
+
 template <typename Bytes>
 bool ReadOpened(int fd, std::size_t maxBytes, const std::string& name, Bytes& bytes, int& openError,
                 const std::function<void(std::span<std::uint8_t>)>* arrived = nullptr) {
   constexpr std::size_t kStretch = 256 * 1024;
-  // Only regular files are read.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    return false;
-  }
+  if (!IsRegularFile(fd, info, openError)) return false;
   // One byte more than the size tells a file that grew meanwhile from one read whole.
   const std::size_t want = std::min(maxBytes, static_cast<std::size_t>(info.st_size) + 1);
   bytes.reserve(want);
@@ -296,12 +300,8 @@ GameDirectory::StretchRead GameDirectory::ReadInStretches(
     result.openError = errno;
     return result;
   }
-  // Only regular files are read.
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    return result;
-  }
+  if (!IsRegularFile(fd.Get(), info, result.openError)) return result;
   result.opened = true;
   LargeFileBytes buffer(stretchSize);
   for (bool end = false; !end;) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <vector>
 
 #include "creelog/bulletin_text.h"
+#include "tests/support/ansi_text.h"
 
 namespace mirelund {
 namespace {
@@ -25,10 +25,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     start = end + 2;
   }
   return lines;
-}
-
-std::string WithoutColours(const std::string& line) {
-  return std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), "");
 }
 
 TEST(Bulletins, AllZeroDataGivesOpenRecordsInBoth) {

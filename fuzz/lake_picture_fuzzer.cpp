@@ -13,6 +13,7 @@
 #include "lakeview/ansi_picture.h"
 #include "lakeview/lake_picture.h"
 #include "lakeview/lakeview_run.h"
+#include "tests/support/ansi_text.h"
 
 namespace mirelund::fuzz {
 namespace {
@@ -23,19 +24,10 @@ void CheckAnsiLines(const std::string& picture) {
   while (start < picture.size()) {
     std::size_t end = picture.find("\r\n", start);
     if (end == std::string::npos) end = picture.size();
-    const std::string_view line(picture.data() + start, end - start);
-    int columns = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '\x1b') {
-        Expect(i + 1 < line.size() && line[i + 1] == '[', "an escape starts a colour code");
-        while (i < line.size() && line[i] != 'm') ++i;
-        Expect(i < line.size(), "a colour code ends");
-        continue;
-      }
-      Expect(line[i] != '\r' && line[i] != '\n', "no line end inside a line");
-      ++columns;
-    }
-    Expect(columns <= kAnsiWidestLine, "an ANSI line keeps to 79 columns");
+    const std::string shown = WithoutColours(std::string_view(picture).substr(start, end - start));
+    Expect(shown.find('\x1b') == std::string::npos, "every escape starts a whole colour code");
+    Expect(shown.find_first_of("\r\n") == std::string::npos, "no line end inside a line");
+    Expect(shown.size() <= static_cast<std::size_t>(kAnsiWidestLine), "an ANSI line keeps to 79 columns");
     start = end + 2;
   }
   Expect(picture.ends_with("\x1b[0m\r\n") || picture.ends_with("\x1b[0m"), "the colours are reset at the end");

@@ -4,6 +4,7 @@
 
 
 #include "common/ansi_colours.h"
+#include "tests/support/ansi_text.h"
 
 namespace mirelund {
 namespace {
@@ -16,22 +17,6 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   lines.push_back(text.substr(at));
   return lines;
-}
-
-// A line as the screen shows it: the colour sequences (ESC [ digits and semicolons m) taken out.
-std::string Shown(const std::string& line) {
-  std::string shown;
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    if (line.compare(at, 2, "\x1b[") == 0) {
-      const std::size_t end = line.find_first_not_of("0123456789;", at + 2);
-      if (end != std::string::npos && line[end] == 'm') {
-        at = end;
-        continue;
-      }
-    }
-    shown += line[at];
-  }
-  return shown;
 }
 
 LakePicture TestPicture() {
@@ -54,12 +39,12 @@ TEST(AnsiPicture, TwoMapsOfOneCharacterACellInLinesOfAtMost79ColumnsAndTheColour
   const auto lines = Lines(ansi);
   ASSERT_EQ(lines.size(), 2u + kMapRows + 1u + kMapRows + 1u);  // title, blank, maps, the end
   EXPECT_EQ(lines.back(), "\x1b[0m");
-  for (const std::string& line : lines) EXPECT_LE(Shown(line).size(), static_cast<std::size_t>(kAnsiWidestLine)) << Shown(line);
+  for (const std::string& line : lines) EXPECT_LE(WithoutColours(line).size(), static_cast<std::size_t>(kAnsiWidestLine)) << WithoutColours(line);
   EXPECT_EQ(ansi.find('\n'), ansi.find("\r\n") + 1) << "every line ends in CR LF";
 
-  const auto cover = [&](int row, int column) { return static_cast<unsigned char>(Shown(lines[1 + row])[column - 1]); };
+  const auto cover = [&](int row, int column) { return static_cast<unsigned char>(WithoutColours(lines[1 + row])[column - 1]); };
   const auto fish = [&](int row, int column) {
-    return static_cast<unsigned char>(Shown(lines[2 + kMapRows + row])[column - 1]);
+    return static_cast<unsigned char>(WithoutColours(lines[2 + kMapRows + row])[column - 1]);
   };
   EXPECT_EQ(cover(1, 1), 219);        // land
   EXPECT_EQ(cover(5, 5), 176);        // weed bed
@@ -70,7 +55,7 @@ TEST(AnsiPicture, TwoMapsOfOneCharacterACellInLinesOfAtMost79ColumnsAndTheColour
   EXPECT_EQ(fish(8, 8), '3');         // three bluegill
   EXPECT_EQ(fish(9, 9), '+');         // twelve walleye
   EXPECT_EQ(fish(10, 10), 250);       // water without fish
-  EXPECT_NE(Shown(lines[0]).find("Glyph Pond"), std::string::npos);
+  EXPECT_NE(WithoutColours(lines[0]).find("Glyph Pond"), std::string::npos);
 }
 
 // The colour sequence of a console colour on black.
@@ -102,7 +87,7 @@ TEST(AnsiPicture, AHostileMapStaysWithinItsColumnsAndSendsNoCodeATerminalActsOn)
   }
   const std::string ansi = AnsiPicture(picture);
   for (const std::string& line : Lines(ansi)) {
-    const std::string shown = Shown(line);
+    const std::string shown = WithoutColours(line);
     EXPECT_LE(shown.size(), static_cast<std::size_t>(kAnsiWidestLine));
     // The editor's glyphs include bytes below 32 (24 the timber's arrow, 15 the brush), which
     // a code page 437 terminal shows as glyphs; the codes it acts on never appear.

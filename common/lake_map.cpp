@@ -39,8 +39,7 @@ LakeMapRecord LakeMapRecord::NewLake() {
   lake.lakeName.SetText("Lake No Name");
   for (int row = 1; row <= kMapRows; ++row) {
     for (int column = 1; column <= kMapColumns; ++column) {
-      const bool ring = row == 1 || row == kMapRows || column == 1 || column == kMapColumns;
-      lake.CellAt(row, column) = ring ? kLandCell : 0;
+      lake.CellAt(row, column) = IsOuterRing(row, column) ? kLandCell : 0;
     }
   }
   return lake;

@@ -32,6 +32,10 @@ constexpr int CellIndex(int row, int column) { return (row - 1) * kMapColumns + 
 constexpr int RowOfCell(int cellIndex) { return (cellIndex - 1) / kMapColumns + 1; }
 constexpr int ColumnOfCell(int cellIndex) { return (cellIndex - 1) % kMapColumns + 1; }
 constexpr bool IsCellIndex(int cellIndex) { return cellIndex >= 1 && cellIndex <= kCellCount; }
+// The outer ring of the map: rows 1 and 30, columns 1 and 40, land in every lake made anew.
+constexpr bool IsOuterRing(int row, int column) {
+  return row == 1 || row == kMapRows || column == 1 || column == kMapColumns;
+}
 
 using LakeMapBytes = std::array<std::uint8_t, kLakeMapRecordSize>;
 

@@ -15,8 +15,6 @@
 namespace mirelund::fuzz {
 namespace {
 
-bool IsRing(int row, int column) { return row == 1 || row == kMapRows || column == 1 || column == kMapColumns; }
-
 // The highest cover rating of an inner cell: 10, unless the outer ring, which the save reads
 // but never rates, holds water of a higher rating (a map the editor never writes) that the
 // averaging takes in.
@@ -25,7 +23,7 @@ unsigned HighestInnerRating(const LakeMapRecord& lake) {
   for (int row = 1; row <= kMapRows; ++row) {
     for (int column = 1; column <= kMapColumns; ++column) {
       const std::uint16_t cell = lake.CellAt(row, column);
-      if (IsRing(row, column) && DepthCode(cell) != kLandCode) highest = std::max(highest, CoverRating(cell));
+      if (IsOuterRing(row, column) && DepthCode(cell) != kLandCode) highest = std::max(highest, CoverRating(cell));
     }
   }
   return highest;
@@ -39,7 +37,7 @@ void CheckPreparedLake(const LakeMapRecord& read, const LakeMapRecord& prepared)
   for (int row = 1; row <= kMapRows; ++row) {
     for (int column = 1; column <= kMapColumns; ++column) {
       const std::uint16_t cell = prepared.CellAt(row, column);
-      if (IsRing(row, column)) {
+      if (IsOuterRing(row, column)) {
         Expect(cell == read.CellAt(row, column), "the outer ring is never changed");
         continue;
       }

@@ -54,8 +54,7 @@ const CoverSymbol* CoverOfSymbol(char symbol) {
 bool RingIsLand(const LakeMapRecord& lake) {
   for (int row = 1; row <= kMapRows; ++row) {
     for (int column = 1; column <= kMapColumns; ++column) {
-      const bool ring = row == 1 || row == kMapRows || column == 1 || column == kMapColumns;
-      if (ring && lake.CellAt(row, column) != kLandCell) return false;
+      if (IsOuterRing(row, column) && lake.CellAt(row, column) != kLandCell) return false;
     }
   }
   return true;
@@ -536,8 +535,7 @@ LakeMapBytes TextReader::Read() {
   for (const auto& [index, listed] : listed_) {
     if (!listed.used) {
       Fail(listed.line, 1,
-           ringInGrids || (RowOfCell(index) > 1 && RowOfCell(index) < kMapRows && ColumnOfCell(index) > 1 &&
-                           ColumnOfCell(index) < kMapColumns)
+           ringInGrids || !IsOuterRing(RowOfCell(index), ColumnOfCell(index))
                ? "this cell is not marked ? in the grids"
                : "the grids leave out the land ring: draw them with 30 lines of 40 to give a ring cell");
     }

@@ -124,65 +124,62 @@ FishMovement::FishMovement(FishPopulation& population, const LakeMapRecord& lake
 
 namespace {
 
-// Sixteen places at a time: a comparison gives 0xFF in every place where it holds.
+// Sixteen places at a time (FishMovement::kLanes): a comparison gives 0xFF in every place
+// where it holds.
 using Lanes = std::uint8_t __attribute__((vector_size(16)));
-constexpr int kLanes = 16;
+constexpr int kLaneBytes = sizeof(Lanes);
 Lanes LanesAt(const std::uint8_t* bytes) {
   Lanes lanes;
   std::memcpy(&lanes, bytes, sizeof lanes);
   return lanes;
 }
 
-// Sets bit `bit` of steps[p] for every place p in [first, last) (a whole number of lanes)
-// where pass(the own place's lanes, the neighbour's) holds.
+// Sets steps[p], for every place p in [first, last) (a whole number of lanes), to `step`
+// where pass(the own place's lanes, the neighbour's) holds and to 0 where it does not.
 template <std::size_t N, typename Pass>
-void MarkSteps(std::array<std::uint8_t, N>& steps, int first, int last, int step, unsigned bit, Pass pass) {
+void MarkSteps(std::array<std::int8_t, N>& steps, int first, int last, int step, Pass pass) {
   Lanes value;
-  std::memset(&value, static_cast<int>(1u << bit), sizeof value);
-  for (int p = first; p < last; p += kLanes) {
-    std::uint8_t* const out = steps.data() + p;
-    const Lanes marked = LanesAt(out) | (pass(p, p + step) & value);
-    std::memcpy(out, &marked, sizeof marked);
+  std::memset(&value, static_cast<std::uint8_t>(step), sizeof value);
+  for (int p = first; p < last; p += kLaneBytes) {
+    const Lanes marked = pass(p, p + step) & value;
+    std::memcpy(steps.data() + p, &marked, sizeof marked);
   }
 }
 
 }  // namespace
 
-const FishMovement::PlaceBytes& FishMovement::Steps(ScanTest test) {
-  PlaceBytes& steps = steps_[test];
+const FishMovement::PlaceSteps& FishMovement::Steps(ScanTest test) {
+  PlaceSteps& steps = steps_[test];
   if (stepsKnown_[test]) return steps;
-  steps.fill(0);
-  // Rows 1..30 whole: the frame's own bits are never looked at.
-  const int first = kMargin + kPlaceRow;
-  const int last = kMargin + (kMapRows + 1) * kPlaceRow;
-  static_assert((kMapRows * kPlaceRow) % kLanes == 0, "whole lanes");
-  static_assert(kMargin >= kPlaceRow + 1, "a step from any place of rows 1..30 stays in the arrays");
   for (unsigned direction = 0; direction < 8; ++direction) {
+    std::array<std::int8_t, kPlaceCount>& toward = steps[direction];
     const int step = kPlaceSteps[direction];
+    const int first = kFirstLanePlace;
+    const int last = kLastLanePlace;
     auto at = [](const PlaceBytes& bytes, int p) { return LanesAt(bytes.data() + p); };
     auto holds = [](auto comparison) { return reinterpret_cast<Lanes>(comparison); };
     switch (test) {
       case kCoverTest:
-        MarkSteps(steps, first, last, step, direction,
+        MarkSteps(toward, first, last, step,
                   [&](int own, int next) { return holds(at(cover_, own) >= at(cover_, next)); });
         break;
       case kCoverOrStructureTest:
         // A neighbour with a structure bottom passes whatever its cover.
-        MarkSteps(steps, first, last, step, direction,
+        MarkSteps(toward, first, last, step,
                   [&](int own, int next) { return holds(at(cover_, own) >= at(coverOrStructure_, next)); });
         break;
       case kStructureTest:
-        MarkSteps(steps, first, last, step, direction, [&](int, int next) { return holds(at(structure_, next) != 0); });
+        MarkSteps(toward, first, last, step, [&](int, int next) { return holds(at(structure_, next) != 0); });
         break;
       case kDeeperTest:
         // Land and the frame are never deeper (water depth 255).
-        MarkSteps(steps, first, last, step, direction, [&](int own, int next) {
+        MarkSteps(toward, first, last, step, [&](int own, int next) {
           const Lanes water = at(waterDepth_, next);
           return holds(water >= at(depth_, own)) & holds(water != 255);
         });
         break;
       case kWeedsTest:
-        MarkSteps(steps, first, last, step, direction, [&](int, int next) { return holds(at(weeds_, next) != 0); });
+        MarkSteps(toward, first, last, step, [&](int, int next) { return holds(at(weeds_, next) != 0); });
         break;
       case kScanTests:
         break;
@@ -195,21 +192,20 @@ const FishMovement::PlaceBytes& FishMovement::Steps(ScanTest test) {
 // Looks at nine directions from the start direction on (the first is looked at twice),
 // each from the cell the fish has reached, and steps wherever the test passes. A neighbour
 // off the grid never passes, and a fish off the grid never moves. Whether a fish steps
-// depends on the map at every look, so the loop steps without branching.
+// depends on the map at every look, so each look is one table step added, without a branch.
 void FishMovement::Scan(MovingFish& mover, ScanTest test) {
   if (!IsCellIndex(mover.fish.cell)) return;
-  const PlaceBytes& steps = Steps(test);
-  int place = PlaceOf(mover.fish.cell);
-  unsigned moved = 0;
-  const int first = mover.startDirection - 1;
-  for (int look = 0; look <= 8; ++look) {
-    const auto direction = static_cast<unsigned>(first + look) & 7u;
-    const unsigned pass = (steps[static_cast<std::size_t>(place)] >> direction) & 1u;
-    place += kPlaceSteps[direction] & -static_cast<int>(pass);
-    moved |= pass;
+  const PlaceSteps& steps = Steps(test);
+  std::size_t place = static_cast<std::size_t>(PlaceOf(mover.fish.cell));
+  int moved = 0;
+  const auto first = static_cast<unsigned>(mover.startDirection - 1);
+  for (unsigned look = 0; look <= 8; ++look) {
+    const int step = steps[(first + look) & 7u][place];
+    place += static_cast<std::size_t>(step);
+    moved |= step;
   }
   if (moved == 0) return;
-  mover.fish.cell = static_cast<std::uint16_t>(CellOf(place));
+  mover.fish.cell = static_cast<std::uint16_t>(CellOf(static_cast<int>(place)));
   mover.moved = true;
 }
 
@@ -283,10 +279,8 @@ void FishMovement::AdjustDepths() {
   // The shallowest depth code around every place, its own included, for all places at once;
   // a step off the grid reads as land, which is never shallower.
   shallowest_ = depth_;
-  const int first = kMargin + kPlaceRow;
-  const int last = kMargin + (kMapRows + 1) * kPlaceRow;
   for (const int step : kPlaceSteps) {
-    for (int p = first; p < last; p += kLanes) {
+    for (int p = kFirstLanePlace; p < kLastLanePlace; p += kLanes) {
       const Lanes here = LanesAt(shallowest_.data() + p);
       const Lanes there = LanesAt(depth_.data() + p + step);
       const Lanes lower = reinterpret_cast<Lanes>(there < here);

@@ -52,17 +52,25 @@ class FishMovement {
   const LakeMapRecord& lake_;
   std::uint8_t weather_;
   Random& random_;
-  // The lake on a framed grid of 64 places to a row: cell (row, column) is place row * 64 +
-  // column, and every place that is not a cell of the map (row 0 and 31, columns 0 and 41 to
-  // 63, and a margin before and after) is the frame. A step is one addition.
-  static constexpr int kPlaceRow = 64;
-  static constexpr int kPlaces = (kMapRows + 2) * kPlaceRow;
-  static constexpr int kMargin = 2 * kPlaceRow;  // so that a step from any place stays in the arrays
+  // The lake on a framed grid of 41 places to a row: cell (row, column) is place row * 41 +
+  // column, and every place that is not a cell of the map (rows 0 and 31, column 0, which is
+  // also the place after column 40 of the row above, and a margin before and after) is the
+  // frame. A step is one addition.
+  static constexpr int kPlaceRow = kMapColumns + 1;
+  static constexpr int kMargin = 64;  // so that a step, or a lane read from any place of rows 1..30, stays in the arrays
+  static constexpr int kPlaceCount = kMargin + (kMapRows + 2) * kPlaceRow + kMargin;
   // The eight steps, directions 1..8 clockwise from the upper left.
   static constexpr std::array<int, 8> kPlaceSteps = {
       -kPlaceRow - 1, -kPlaceRow, -kPlaceRow + 1, 1, kPlaceRow + 1, kPlaceRow, kPlaceRow - 1, -1,
   };
-  using PlaceBytes = std::array<std::uint8_t, kPlaces + 2 * kMargin>;
+  using PlaceBytes = std::array<std::uint8_t, kPlaceCount>;
+  // The places the lane-wise passes work out, sixteen at a time: rows 1..30 whole, rounded up
+  // to whole lanes (the frame's own values are never looked at).
+  static constexpr int kLanes = 16;
+  static constexpr int kFirstLanePlace = kMargin + kPlaceRow;
+  static constexpr int kLastLanePlace = kFirstLanePlace + (kMapRows * kPlaceRow + kLanes - 1) / kLanes * kLanes;
+  static_assert(kMargin >= kPlaceRow + 1, "a step back from row 1 stays in the arrays");
+  static_assert(kLastLanePlace + kPlaceRow + 1 + kLanes <= kPlaceCount, "a lane read a step on stays in the arrays");
   static int PlaceOf(int cellIndex) { return kMargin + RowOfCell(cellIndex) * kPlaceRow + ColumnOfCell(cellIndex); }
   static int CellOf(int place) { return CellIndex((place - kMargin) / kPlaceRow, (place - kMargin) % kPlaceRow); }
 
@@ -75,13 +83,14 @@ class FishMovement {
   PlaceBytes structure_;         // 1 on a structure bottom
   PlaceBytes weeds_;             // 1 on a weed bottom
   PlaceBytes shallowest_;        // the least depth code of the place and its neighbours
-  // For each scan rule, at every place, one bit per direction 1..8 (bit 0 for direction 1):
-  // whether a fish there steps to that neighbour. Worked out for all places at once, the
-  // first time a fish of the lake follows the rule.
+  // For each scan rule, direction 1..8 and place: the step a fish there takes in that
+  // direction (the direction's place step where the neighbour passes the rule's test, else
+  // 0). Worked out for all places at once, the first time a fish of the lake follows the rule.
   enum ScanTest { kCoverTest, kCoverOrStructureTest, kStructureTest, kDeeperTest, kWeedsTest, kScanTests };
-  std::array<PlaceBytes, kScanTests> steps_;
+  using PlaceSteps = std::array<std::array<std::int8_t, kPlaceCount>, 8>;
+  std::array<PlaceSteps, kScanTests> steps_;
   std::array<bool, kScanTests> stepsKnown_{};
-  const PlaceBytes& Steps(ScanTest test);
+  const PlaceSteps& Steps(ScanTest test);
   void Scan(MovingFish& mover, ScanTest test);
 
   // The pass-one rule of every species number for the day's weather.

@@ -93,15 +93,20 @@ int PopulationCheck::KeepSurvivors() {
   for (int species = 1; species <= kStockedSpecies; ++species) {
     weightLimit[static_cast<std::size_t>(species)] = SpeciesWeightLimit(species);
   }
-  for (const FishRecord& fish : population_.slots) {
-    if (fish.cell < kFirstLiveCell || fish.cell > kLastLiveCell || fish.weight >= weightLimit[fish.species] ||
-        DepthCode(lake_.cells[static_cast<std::size_t>(fish.cell - 1)]) == kLandCode) {
-      continue;
-    }
+  // Each fish is copied to the next slot, which only counts when it lives: whether it does
+  // depends on the file, so the loop decides it without a branch.
+  for (std::size_t slot = 0; slot < population_.slots.size(); ++slot) {
+    const FishRecord fish = population_.slots[slot];
+    const bool lives = fish.cell >= kFirstLiveCell && fish.cell <= kLastLiveCell &&
+                       fish.weight < weightLimit[fish.species];
+    // A dead fish's cell may lie off the map; it is looked up as cell 1 instead.
+    const auto cell = static_cast<std::size_t>(lives ? fish.cell - 1 : 0);
+    const int keep = lives & (DepthCode(lake_.cells[cell]) != kLandCode);
     // The next slot never passes the one examined, so no unexamined slot is overwritten.
     population_.slots[static_cast<std::size_t>(nextSlot_ - 1)] = fish;
-    ++survivors_[fish.species];
-    ++nextSlot_;
+    // Only a stocked species has a weight limit, so only it is counted (a dead fish as none).
+    survivors_[keep ? fish.species : 0] += keep;
+    nextSlot_ += keep;
   }
   return kFishSlots - (nextSlot_ - 1);
 }

@@ -9,7 +9,7 @@ namespace mirelund {
 // long removed, and PLAYER.DAT written.
 void CheckPlayers(MaintenanceRun& run);
 // The same without the write: the changed file waits in the run, and the roll-over job, which
-// comes next, writes it together with its own changes (before them on a roll-over day).
+// comes next, writes it together with its own changes (as one file on a roll-over day).
 void AgePlayers(MaintenanceRun& run);
 // Writes PLAYER.DAT if a job changed it and did not write it yet.
 void SavePlayers(MaintenanceRun& run);

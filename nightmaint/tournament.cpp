@@ -56,12 +56,20 @@ void RollOverTournament(MaintenanceRun& run) {
     return;
   }
 
-  // On a roll-over day the player check's work goes to disk before the roll-over starts, as
-  // it always has: every state a run cut short can leave is one the next run knows.
-  SavePlayers(run);
+  // On a roll-over day the player check's work goes to disk with the roll-over's, in its one
+  // change below: the player file is written once, and a run cut short leaves the day's
+  // files as they were or all done.
   run.console.WriteLine("Getting winners of this weeks tournament");
-  // A tournament file that cannot be read ends the run before the roll-over changes anything.
-  TournamentTable table = ReadTournament(run.directory);
+  // A tournament file that cannot be read ends the run before the roll-over changes anything,
+  // the player check's work saved.
+  TournamentTable table = [&run] {
+    try {
+      return ReadTournament(run.directory);
+    } catch (...) {
+      SavePlayers(run);
+      throw;
+    }
+  }();
   MoveStandingsToLastWeek(table);
   // Both weekly words lie side by side in every record.
   static_assert(player_field::kWeekTally2 == player_field::kWeekTally1 + 2);

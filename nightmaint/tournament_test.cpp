@@ -120,6 +120,22 @@ TEST_F(RollOverTest, ShortTournamentFileIsReportedBeforeAnyPlayerChanges) {
   EXPECT_EQ(ReadFile("TOURMENT.DAT"), shortFile);
 }
 
+TEST_F(RollOverTest, ShortTournamentFileOnARollOverDayStillSavesThePlayerCheck) {
+  WritePlayers(0);
+  std::vector<std::uint8_t> shortFile = Standings();
+  shortFile.pop_back();
+  WriteFile("TOURMENT.DAT", shortFile);
+  auto run = Run(Day(6));
+  AgePlayers(run);
+  ExpectIoError([&] { RollOverTournament(run); }, kErrorShortRead, "TOURMENT.DAT");
+  const std::vector<PlayerRecord> players = Players();
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[1].DaysAway, 2) << "the player check's work is on disk";
+  EXPECT_EQ(players[1].WeekTally1, 100) << "the weekly values are not cleared";
+  EXPECT_EQ(players[0].RolloverFlag, 0);
+  EXPECT_EQ(ReadFile("TOURMENT.DAT"), shortFile);
+}
+
 TEST_F(RollOverTest, FirstRunEverOnASundayStartsBothFiles) {
   Maintain(Day(6));
   EXPECT_EQ(Output(), std::string("Checking players\r\n") + kRollOverLine);

@@ -191,10 +191,12 @@ def main():
         journal = whole_journal(os.path.join(directory, JOURNAL))
         if None not in (p, t, n):
             n = min(n, 1)
-            # The jobs change their files in the run's order.
-            if (t == 1 and p == 0) or (p == 2 and t == 0) or (n == 1 and (p, t) != (2, 1)):
+            # The jobs change their files in the run's order; the player check's work goes in
+            # with the roll-over's, so between the roll-over's two renames the player file may
+            # still be the old one.
+            if (p == 2 and t == 0) or (n == 1 and (p, t) != (2, 1)):
                 problems.append(f"files changed out of order: players {p}, tournament {t}, news {n}")
-            if t == 1 and p == 1 and not journal:
+            if t == 1 and p < 2 and not journal:
                 problems.append("the standings are rolled over without the done mark, and no journal says so")
             seen[(p, t, n, journal)] = seen.get((p, t, n, journal), 0) + 1
         check_lakes(files, before, problems)

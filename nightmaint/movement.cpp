@@ -275,24 +275,6 @@ void FishMovement::AdjustSchools() {
   }
 }
 
-void FishMovement::AdjustDepths() {
-  // The shallowest depth code around every place, its own included, for all places at once;
-  // a step off the grid reads as land, which is never shallower.
-  shallowest_ = depth_;
-  for (const int step : kPlaceSteps) {
-    for (int p = kFirstLanePlace; p < kLastLanePlace; p += kLanes) {
-      const Lanes here = LanesAt(shallowest_.data() + p);
-      const Lanes there = LanesAt(depth_.data() + p + step);
-      const Lanes lower = reinterpret_cast<Lanes>(there < here);
-      const Lanes least = (there & lower) | (here & ~lower);
-      std::memcpy(shallowest_.data() + p, &least, sizeof least);
-    }
-  }
-  for (FishRecord& fish : population_.slots) {
-    if (!fish.IsEmpty()) fish.depth = HoldingDepth(fish);
-  }
-}
-
 namespace {
 
 // The holding depth's rules: a base depth with one draw added or taken away, each part a
@@ -302,18 +284,18 @@ namespace {
 struct DepthRule {
   int base, baseDepth, baseShallow;
   int range, rangeDepth, rangeHalfDepth, rangeShallow;
-  bool down;
+  int drawSign;  // -1: the draw is taken away, +1: added
 };
 constexpr std::array<DepthRule, 9> kDepthRules = {{
-    {0, 1, 0, 0, 0, 1, 0, true},   // depth - draw(depth / 2)
-    {1, 0, 0, 0, 1, 0, 0, false},  // 1 + draw(depth)
-    {0, 1, 0, 0, 0, 1, 0, true},   // depth - draw(depth / 2)
-    {1, 0, 0, 0, 1, 0, 0, false},  // 1 + draw(depth)
-    {1, 1, 0, 5, 0, 0, 0, true},   // depth + 1 - draw(5)
-    {0, 1, 0, 0, 0, 0, 0, false},  // depth, no draw
-    {0, 1, 0, 0, 1, 0, -1, true},  // sunny: depth - draw(depth - shallow)
-    {-4, 0, 1, 9, 0, 0, 0, false}, // partly cloudy: shallow - 4 + draw(9)
-    {1, 0, 0, 0, 1, 0, 0, false},  // cloudy: 1 + draw(depth)
+    {0, 1, 0, 0, 0, 1, 0, -1},   // depth - draw(depth / 2)
+    {1, 0, 0, 0, 1, 0, 0, 1},    // 1 + draw(depth)
+    {0, 1, 0, 0, 0, 1, 0, -1},   // depth - draw(depth / 2)
+    {1, 0, 0, 0, 1, 0, 0, 1},    // 1 + draw(depth)
+    {1, 1, 0, 5, 0, 0, 0, -1},   // depth + 1 - draw(5)
+    {0, 1, 0, 0, 0, 0, 0, 1},    // depth, no draw
+    {0, 1, 0, 0, 1, 0, -1, -1},  // sunny: depth - draw(depth - shallow)
+    {-4, 0, 1, 9, 0, 0, 0, 1},   // partly cloudy: shallow - 4 + draw(9)
+    {1, 0, 0, 0, 1, 0, 0, 1},    // cloudy: 1 + draw(depth)
 }};
 constexpr unsigned kNoDrawCase = 5;
 constexpr std::array<std::uint8_t, 256> MakeFlatCases() {
@@ -331,25 +313,52 @@ constexpr std::array<std::uint8_t, 256> kFlatCases = MakeFlatCases();
 
 }  // namespace
 
+void FishMovement::AdjustDepths() {
+  // The shallowest depth code around every place, its own included, for all places at once;
+  // a step off the grid reads as land, which is never shallower. Then the case of every
+  // place: 0 on a structure bottom, else 1 where no neighbour is shallower, else 2.
+  shallowest_ = depth_;
+  for (const int step : kPlaceSteps) {
+    for (int p = kFirstLanePlace; p < kLastLanePlace; p += kLanes) {
+      const Lanes here = LanesAt(shallowest_.data() + p);
+      const Lanes there = LanesAt(depth_.data() + p + step);
+      const Lanes lower = reinterpret_cast<Lanes>(there < here);
+      const Lanes least = (there & lower) | (here & ~lower);
+      std::memcpy(shallowest_.data() + p, &least, sizeof least);
+    }
+  }
+  for (int p = kFirstLanePlace; p < kLastLanePlace; p += kLanes) {
+    const Lanes onStructure = reinterpret_cast<Lanes>(LanesAt(structure_.data() + p) != 0);
+    const Lanes flat = reinterpret_cast<Lanes>(LanesAt(shallowest_.data() + p) == LanesAt(depth_.data() + p));
+    const Lanes placeCase = ~onStructure & (2 + flat);  // flat lanes hold 255: 2 + 255 wraps to 1
+    std::memcpy(depthCase_.data() + p, &placeCase, sizeof placeCase);
+  }
+  // The rule of every species in each case, for the day's weather.
+  const std::uint8_t slopeRule = weather_ == weather::kSunny ? 6 : weather_ == weather::kPartlyCloudy ? 7 : 8;
+  for (std::size_t species = 0; species < 256; ++species) {
+    depthRules_[0][species] = IsDeepSpecies(static_cast<int>(species)) ? 0 : 1;
+    depthRules_[1][species] = kFlatCases[species];
+    depthRules_[2][species] = slopeRule;
+  }
+  for (FishRecord& fish : population_.slots) {
+    if (!fish.IsEmpty()) fish.depth = HoldingDepth(fish);
+  }
+}
+
 std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
   if (!IsCellIndex(fish.cell)) return HoldingDepthOffGrid(fish);
   const auto place = static_cast<std::size_t>(PlaceOf(fish.cell));
-  const unsigned depthCode = depth_[place];
-  const unsigned shallowestCode = shallowest_[place];
-  // The case chosen by table and selection rather than by branches the map decides.
-  const unsigned structureCase = IsDeepSpecies(fish.species) ? 0 : 1;
-  const unsigned flatCase = kFlatCases[fish.species];
-  const unsigned slopeCase = weather_ == weather::kSunny ? 6 : weather_ == weather::kPartlyCloudy ? 7 : 8;
-  const unsigned rule = structure_[place] ? structureCase : shallowestCode == depthCode ? flatCase : slopeCase;
-  const int depth = static_cast<int>(DepthOfCode(depthCode));
+  // The case looked up rather than chosen by branches the map decides.
+  const unsigned rule = depthRules_[depthCase_[place]][fish.species];
+  const int depth = static_cast<int>(DepthOfCode(depth_[place]));
   if (rule == kNoDrawCase) return static_cast<std::uint8_t>(depth);
-  const int shallow = static_cast<int>(DepthOfCode(shallowestCode));
+  const int shallow = static_cast<int>(DepthOfCode(shallowest_[place]));
   const DepthRule& r = kDepthRules[rule];
   const auto base = static_cast<unsigned>(r.base + r.baseDepth * depth + r.baseShallow * shallow);
   const auto range = static_cast<unsigned>(r.range + r.rangeDepth * depth + r.rangeHalfDepth * (depth / 2) +
                                            r.rangeShallow * shallow);
   const unsigned drawn = random_.Below(range);
-  return static_cast<std::uint8_t>(r.down ? base - drawn : base + drawn);
+  return static_cast<std::uint8_t>(base + static_cast<unsigned>(r.drawSign) * drawn);
 }
 
 std::uint8_t FishMovement::HoldingDepthOffGrid(const FishRecord& fish) {

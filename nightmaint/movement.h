@@ -83,6 +83,9 @@ class FishMovement {
   PlaceBytes structure_;         // 1 on a structure bottom
   PlaceBytes weeds_;             // 1 on a weed bottom
   PlaceBytes shallowest_;        // the least depth code of the place and its neighbours
+  PlaceBytes depthCase_;         // 0 on a structure bottom, 1 with no shallower neighbour, else 2
+  // The holding depth's rule of every species number in each of those cases, for the weather.
+  std::array<std::array<std::uint8_t, 256>, 3> depthRules_;
   // For each scan rule, direction 1..8 and place: the step a fish there takes in that
   // direction (the direction's place step where the neighbour passes the rule's test, else
   // 0). Worked out for all places at once, the first time a fish of the lake follows the rule.

@@ -477,9 +477,7 @@ void GameDirectory::Replace(std::string_view name, std::span<const std::uint8_t>
 void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, Durability durability) const {
   std::vector<std::string> resolved;
   std::vector<ScratchFile> scratches;
-  auto removeScratches = [&] {
-    for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
-  };
+  std::vector<std::uint64_t> sizes;
   try {
     for (const Replacement& replacement : replacements) {
       std::optional<struct stat> old;
@@ -488,18 +486,27 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
       // Only a journal needs the scratch files' inode numbers.
       scratches.push_back(WriteScratch(resolved.back(), old, std::span(&replacement.data, 1), durability,
                                        replacements.size() > 1));
+      sizes.push_back(replacement.data.size());
     }
   } catch (...) {
-    removeScratches();
+    for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
     throw;
   }
+  PutScratchesInPlace(scratches, resolved, sizes, durability);
+}
+
+void GameDirectory::PutScratchesInPlace(const std::vector<ScratchFile>& scratches, const std::vector<std::string>& resolved,
+                                        const std::vector<std::uint64_t>& sizes, Durability durability) const {
+  auto removeScratches = [&] {
+    for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
+  };
   // One file needs no journal: its rename alone is all or nothing.
   const bool journaled = scratches.size() > 1;
   if (journaled) {
     std::vector<JournalEntry> entries;
     for (std::size_t i = 0; i < scratches.size(); ++i) {
-      entries.push_back({std::filesystem::path(scratches[i].path).filename().string(), resolved[i],
-                         replacements[i].data.size(), scratches[i].fileNumber});
+      entries.push_back({std::filesystem::path(scratches[i].path).filename().string(), resolved[i], sizes[i],
+                         scratches[i].fileNumber});
     }
     try {
       WriteJournal(entries);
@@ -571,6 +578,27 @@ void GameDirectory::PutInPlace(std::span<StagedReplacement> staged) const {
     renamed = true;
   }
   if (renamed) SyncDirectory();
+}
+
+void GameDirectory::PutInPlaceTogether(std::span<StagedReplacement> staged) const {
+  std::vector<ScratchFile> scratches;
+  std::vector<std::string> resolved;
+  std::vector<std::uint64_t> sizes;
+  for (StagedReplacement& file : staged) {
+    if (file.scratchPath_.empty()) continue;
+    struct stat written {};
+    if (::stat(file.scratchPath_.c_str(), &written) != 0) {
+      const int error = errno;
+      for (StagedReplacement& each : staged) each.Drop();
+      throw IoError::FromErrno(error, file.resolved_, "cannot check the scratch file");
+    }
+    scratches.push_back({file.scratchPath_, written.st_ino});
+    resolved.push_back(file.resolved_);
+    sizes.push_back(static_cast<std::uint64_t>(written.st_size));
+  }
+  // The scratch files are the change's own from here: it renames them or removes them.
+  for (StagedReplacement& file : staged) file.scratchPath_.clear();
+  PutScratchesInPlace(scratches, resolved, sizes, Durability::Synced);
 }
 
 void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_t> data) const {

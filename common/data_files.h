@@ -213,6 +213,11 @@ class GameDirectory {
   // replaced and not the next. A failed rename drops the scratch files not yet renamed; the
   // files renamed before it stay replaced and are synced.
   void PutInPlace(std::span<StagedReplacement> staged) const;
+  // The same as one change under a journal, as ReplaceTogether puts its files in place: the
+  // journal names every staged file and goes to disk before the first rename, and is
+  // removed after the last. A failure before the first rename drops every staged file and
+  // changes nothing.
+  void PutInPlaceTogether(std::span<StagedReplacement> staged) const;
 
   // A scratch file written piece by piece, for a content made as it is read: StartScratch
   // makes it (every error Replace reports before writing is reported there), Finish flushes
@@ -274,6 +279,11 @@ class GameDirectory {
   // Makes the scratch file of `resolved` (its path in `path`) with the permission bits (and,
   // for root, the owner) of the file it replaces, `old`; returns it open for writing.
   int CreateScratch(const std::string& resolved, const std::optional<struct stat>& old, std::string& path) const;
+  // Renames the scratch files over their files (`resolved`, `sizes`) in the order given,
+  // under a journal naming them when there are several, then syncs (Synced) and removes the
+  // journal. The scratch files are removed when the change fails before its first rename.
+  void PutScratchesInPlace(const std::vector<ScratchFile>& scratches, const std::vector<std::string>& resolved,
+                           const std::vector<std::uint64_t>& sizes, Durability durability) const;
   // The journal of a change of several files: written and flushed, the directory synced.
   void WriteJournal(const std::vector<JournalEntry>& entries) const;
   void RemoveJournal() const;

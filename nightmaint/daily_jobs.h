@@ -9,16 +9,23 @@ namespace mirelund {
 // long removed, and PLAYER.DAT written.
 void CheckPlayers(MaintenanceRun& run);
 // The same without the write: the changed file waits in the run, and the roll-over job, which
-// comes next, writes it together with its own changes (as one file on a roll-over day).
+// comes next, writes it together with its own changes (as one file on a roll-over day). A run
+// that streams the file (playersWithNews) clears the weekly values of a roll-over day as it
+// reads the records: the roll-over job must follow.
 void AgePlayers(MaintenanceRun& run);
 // Writes PLAYER.DAT if a job changed it and did not write it yet.
 void SavePlayers(MaintenanceRun& run);
 // The same when the run does not hand the player file to the news job (playersWithNews);
 // otherwise the changed file is staged for it.
 void SavePlayersOrStage(MaintenanceRun& run);
+// The player file written as it was read, its header (which the jobs changed since) written
+// over the first record, flushed and staged.
+GameDirectory::StagedReplacement FinishStreamedPlayers(MaintenanceRun& run);
 // Puts a staged player file in place on its own.
 void PutStagedPlayersInPlace(MaintenanceRun& run);
 void RollOverTournament(MaintenanceRun& run);
+// The standings as they are now; both weeks empty when there is no tournament file yet.
+TournamentTable ReadTournament(const GameDirectory& directory);
 void UpdateNews(MaintenanceRun& run);
 
 }  // namespace mirelund

@@ -2,6 +2,7 @@
 // and removes the players who stayed away too long.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/player_file.h"
@@ -31,13 +32,15 @@ bool IsMarkedRecord(const std::uint8_t* record) { return record[player_field::kN
 // A quarter megabyte of whole records.
 constexpr std::size_t kStretch = kPlayerRecordSize * 3361;
 
-// The player check of a day without a roll-over, done as the file is read: each stretch of
-// records is aged and its players that stay are written straight to the new file's scratch
-// file, so that a file of 100,000 players never stands in memory whole. False, having
-// changed nothing, when the file asks for the check on the whole of it: missing, not
-// readable, not whole records, a roll-over due, a player marked "#" kept before somebody
-// was removed (the mark would have to go after all), or a new file that cannot be made or
-// written (the whole check then reports that at the point it always has).
+// The player check done as the file is read: each stretch of records is aged and its players
+// that stay are written straight to the new file's scratch file, so that a file of 100,000
+// players never stands in memory whole. On a roll-over day the standings are read first and
+// every record's weekly values cleared as it passes, the roll-over's own part of the file.
+// False, having changed nothing, when the file asks for the check on the whole of it:
+// missing, not readable, not whole records, a player marked "#" kept before somebody was
+// removed (the mark would have to go after all), a roll-over due with a tournament file that
+// cannot be read, or a new file that cannot be made or written (the whole check then reports
+// that at the point it always has).
 bool AgePlayersAsRead(MaintenanceRun& run) {
   PlayerRecordBytes header{};
   std::optional<GameDirectory::ScratchWriter> writer;
@@ -46,6 +49,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
   bool wholeCheck = false;
   std::size_t records = 0;
   std::vector<std::span<const std::uint8_t>> pieces;
+  std::optional<TournamentTable> standings;  // read when the roll-over is due
   auto arrived = [&](std::span<std::uint8_t> bytes) {
     if (bytes.size() % kPlayerRecordSize != 0) {
       wholeCheck = true;
@@ -58,8 +62,12 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
                                                            header[player_field::kRolloverFlag + 1] << 8);
       const bool weekend = run.date.dayOfWeek == 0 || run.date.dayOfWeek == 6;
       if (weekend && rolloverFlag == 0) {
-        wholeCheck = true;
-        return false;
+        try {
+          standings = ReadTournament(run.directory);
+        } catch (const IoError&) {
+          wholeCheck = true;
+          return false;
+        }
       }
       writer.emplace(run.directory.StartScratch(kPlayerFileName));
       writer->Append(std::array{std::span<const std::uint8_t>(header)});  // written again when staged
@@ -70,6 +78,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
     std::size_t runStart = at;
     for (; at < bytes.size(); at += kPlayerRecordSize, ++records) {
       std::uint8_t* const record = bytes.data() + at;
+      if (standings) std::memset(record + player_field::kWeekTally1, 0, 4);  // both weekly words
       const bool marked = IsMarkedRecord(record);
       if (AgeRecord(record)) {
         if (keptMarked) {
@@ -107,6 +116,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
   run.streamedPlayers.reset();
   run.streamedPlayers.emplace(std::move(*writer));
   run.playersUnsaved = true;
+  run.standings = std::move(standings);
   return true;
 }
 
@@ -119,8 +129,21 @@ void CheckPlayers(MaintenanceRun& run) {
 
 void SavePlayers(MaintenanceRun& run) {
   if (!run.players || !run.playersUnsaved) return;
-  ReplacePlayerFile(run.directory, *run.players);
+  if (run.streamedPlayers) {
+    GameDirectory::StagedReplacement staged = FinishStreamedPlayers(run);
+    run.directory.PutInPlace(std::span(&staged, 1));
+  } else {
+    ReplacePlayerFile(run.directory, *run.players);
+  }
   run.playersUnsaved = false;
+}
+
+GameDirectory::StagedReplacement FinishStreamedPlayers(MaintenanceRun& run) {
+  // The players are in the scratch file already; the header goes over its first record.
+  run.streamedPlayers->WriteAt(0, run.players->Bytes());
+  GameDirectory::ScratchWriter writer = std::move(*run.streamedPlayers);
+  run.streamedPlayers.reset();
+  return writer.Finish();
 }
 
 void SavePlayersOrStage(MaintenanceRun& run) {
@@ -130,11 +153,7 @@ void SavePlayersOrStage(MaintenanceRun& run) {
   }
   if (!run.players || !run.playersUnsaved) return;
   if (run.streamedPlayers) {
-    // The players are in the scratch file already; the header goes over its first record.
-    run.streamedPlayers->WriteAt(0, run.players->Bytes());
-    GameDirectory::ScratchWriter writer = std::move(*run.streamedPlayers);
-    run.streamedPlayers.reset();
-    run.stagedPlayers = writer.Finish();
+    run.stagedPlayers = FinishStreamedPlayers(run);
     run.playersUnsaved = false;
     return;
   }

@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include "common/io_error.h"
 #include "common/player.h"
+#include "common/tournament.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/job_test_fixture.h"
 #include "tests/support/expect_io_error.h"
@@ -150,19 +153,33 @@ TEST_F(CheckPlayersTest, ReplacedFileKeepsItsSpellingAndPermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-// The check as the whole run does it before the news: written to the new file as the old one
-// is read when it can be, staged and put in place.
+// The check and the roll-over job as the whole run does them before the news: the file
+// written to the new one as the old one is read when it can be, staged and put in place;
+// and as they are done on the file held whole.
 void CheckPlayersAsTheRunDoes(MaintenanceRun& run) {
   run.playersWithNews = true;
   AgePlayers(run);
-  SavePlayersOrStage(run);
+  RollOverTournament(run);
   PutStagedPlayersInPlace(run);
 }
+void CheckPlayersOnTheWholeFile(MaintenanceRun& run) {
+  CheckPlayers(run);
+  RollOverTournament(run);
+}
 
-TEST_F(CheckPlayersTest, TheRunWritesTheSameFileAsItReadsTheOldOne) {
-  // Three stretches of players, some going and some marked "#", around the stretches' ends;
-  // then the cases the check does on the whole file: a "#" kept before somebody goes, a
-  // roll-over due, a broken file.
+// Standings whose every byte shows where it went.
+std::vector<std::uint8_t> Standings() {
+  std::vector<std::uint8_t> bytes(kTournamentFileSize);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 11 + 3);
+  for (std::size_t entry = 0; entry < kTournamentEntries; ++entry) bytes[entry * kTournamentEntrySize] = 4;
+  return bytes;
+}
+
+TEST_F(CheckPlayersTest, TheRunWritesTheSameFilesAsItReadsTheOldOnes) {
+  // Three stretches of players, some going and some marked "#", around the stretches' ends,
+  // on a weekday and on a roll-over day (every weekly value cleared as the file is read);
+  // then the cases done on the whole file: a "#" kept before somebody goes, a tournament file
+  // that cannot be read on a roll-over day.
   std::vector<PlayerRecord> many = {Header()};
   for (int n = 1; n < 8000; ++n) {
     const bool marked = n % 1000 == 999;
@@ -170,35 +187,50 @@ TEST_F(CheckPlayersTest, TheRunWritesTheSameFileAsItReadsTheOldOne) {
                           static_cast<std::uint8_t>(n)));
   }
   std::vector<PlayerRecord> markedFirst = {Header(), Player("#", 1, 1), Player("Goes", 31, 2), Player("Stays", 3, 3)};
-  std::vector<PlayerRecord> brokenBase = {Header(), Player("A", 40, 1)};
+  std::vector<std::uint8_t> shortStandings = Standings();
+  shortStandings.pop_back();
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
     int day;
+    std::vector<std::uint8_t> standings;
   } cases[] = {
-      {"many players", Expected(many), 7},
-      {"a mark before the first removal", Expected(markedFirst), 8},
-      {"a roll-over due", Expected(markedFirst), 5},
-      {"header alone", Expected({Header()}), 7},
+      {"many players", Expected(many), 7, Standings()},
+      {"many players, a roll-over due", Expected(many), 5, Standings()},
+      {"many players, a roll-over due, no tournament file yet", Expected(many), 5, {}},
+      {"a mark before the first removal", Expected(markedFirst), 8, Standings()},
+      {"a mark before the first removal, a roll-over due", Expected(markedFirst), 5, Standings()},
+      {"header alone, a roll-over due", Expected({Header()}), 5, Standings()},
+      {"a short tournament file on a roll-over day", Expected(many), 5, shortStandings},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile("PLAYER.DAT", c.bytes);
-    auto whole = Run(Day(c.day));
-    CheckPlayers(whole);
-    const std::string wholeOutput = Output();
-    const std::vector<std::uint8_t> wholeFile = ReadFile("PLAYER.DAT");
-
-    WriteFile("PLAYER.DAT", c.bytes);
-    auto asRead = Run(Day(c.day));
-    CheckPlayersAsTheRunDoes(asRead);
-    EXPECT_EQ(Output(), wholeOutput);
-    EXPECT_EQ(ReadFile("PLAYER.DAT"), wholeFile);
-    EXPECT_EQ(Names(), std::vector<std::string>{"PLAYER.DAT"});
+    // Both ways end the same way, with the same error or none.
+    auto dayOn = [&](void (*jobs)(MaintenanceRun&)) {
+      std::filesystem::remove(root_ / "TOURMENT.DAT");
+      WriteFile("PLAYER.DAT", c.bytes);
+      if (!c.standings.empty()) WriteFile("TOURMENT.DAT", c.standings);
+      auto run = Run(Day(c.day));
+      std::string error;
+      try {
+        jobs(run);
+      } catch (const IoError& e) {
+        error = e.what();
+      }
+      const bool tournamentFile = std::filesystem::exists(root_ / "TOURMENT.DAT");
+      return std::tuple(error, Output(), ReadFile("PLAYER.DAT"),
+                        tournamentFile ? ReadFile("TOURMENT.DAT") : std::vector<std::uint8_t>{});
+    };
+    const auto whole = dayOn(CheckPlayersOnTheWholeFile);
+    const auto asRead = dayOn(CheckPlayersAsTheRunDoes);
+    EXPECT_EQ(asRead, whole);
+    EXPECT_EQ(Names().size(), std::get<3>(asRead).empty() ? 1u : 2u) << "no scratch file left";
   }
 
+  std::vector<PlayerRecord> brokenBase = {Header(), Player("A", 40, 1)};
   auto broken = Expected(brokenBase);
   broken.resize(kPlayerRecordSize + 5);
+  std::filesystem::remove(root_ / "TOURMENT.DAT");
   WriteFile("PLAYER.DAT", broken);
   auto run = Run(Day(7));
   ExpectIoError([&] { CheckPlayersAsTheRunDoes(run); }, kErrorShortRead, "PLAYER.DAT");

@@ -10,6 +10,7 @@
 #include "common/line_console.h"
 #include "common/player.h"
 #include "common/random.h"
+#include "common/tournament.h"
 
 namespace mirelund {
 
@@ -32,6 +33,9 @@ struct MaintenanceRun {
   // then holds the header alone, written over the scratch file's first record when the file
   // is staged.
   std::optional<GameDirectory::ScratchWriter> streamedPlayers{};
+  // On a roll-over day the same run does the roll-over's part of every player record as it
+  // reads them, having read the standings first: they wait here for the roll-over job.
+  std::optional<TournamentTable> standings{};
 };
 
 }  // namespace mirelund

@@ -2,6 +2,7 @@
 // last week's winners, and every player's weekly values start again from zero.
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/tournament.h"
 #include "nightmaint/daily_jobs.h"
@@ -15,14 +16,6 @@ constexpr std::uint16_t kRolloverDone = 255;
 
 bool IsWeekend(const GameDate& date) { return date.dayOfWeek == 0 || date.dayOfWeek == 6; }
 
-// The standings as they are now; both weeks empty when there is no tournament file yet.
-TournamentTable ReadTournament(const GameDirectory& directory) {
-  // Only the block itself is read; bytes beyond it are gone once the file is rewritten.
-  const FileRead read = directory.Read(kTournamentFileName, kTournamentFileSize);
-  if (read.Missing()) return TournamentTable::AllEmpty();
-  return TournamentTable::Decode(read.Record<kTournamentFileSize>());
-}
-
 void MoveStandingsToLastWeek(TournamentTable& table) {
   for (std::size_t place = 1; place <= kTournamentPlaces; ++place) {
     table.LastWeek(place) = table.ThisWeek(place);
@@ -31,6 +24,13 @@ void MoveStandingsToLastWeek(TournamentTable& table) {
 }
 
 }  // namespace
+
+TournamentTable ReadTournament(const GameDirectory& directory) {
+  // Only the block itself is read; bytes beyond it are gone once the file is rewritten.
+  const FileRead read = directory.Read(kTournamentFileName, kTournamentFileSize);
+  if (read.Missing()) return TournamentTable::AllEmpty();
+  return TournamentTable::Decode(read.Record<kTournamentFileSize>());
+}
 
 void RollOverTournament(MaintenanceRun& run) {
   // The player check has just read the file and kept its bytes; they are not read again.
@@ -61,8 +61,9 @@ void RollOverTournament(MaintenanceRun& run) {
   // files as they were or all done.
   run.console.WriteLine("Getting winners of this weeks tournament");
   // A tournament file that cannot be read ends the run before the roll-over changes anything,
-  // the player check's work saved.
+  // the player check's work saved. (A run that streamed the player file read it first.)
   TournamentTable table = [&run] {
+    if (run.standings) return *std::exchange(run.standings, std::nullopt);
     try {
       return ReadTournament(run.directory);
     } catch (...) {
@@ -71,7 +72,8 @@ void RollOverTournament(MaintenanceRun& run) {
     }
   }();
   MoveStandingsToLastWeek(table);
-  // Both weekly words lie side by side in every record.
+  // Both weekly words lie side by side in every record. (A streamed file holds the header
+  // alone here; its other records were cleared as they were read.)
   static_assert(player_field::kWeekTally2 == player_field::kWeekTally1 + 2);
   const std::span<std::uint8_t> bytes = players->MutableBytes();
   for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
@@ -85,9 +87,16 @@ void RollOverTournament(MaintenanceRun& run) {
   // run killed between the two renames is finished by the next program that works here, so
   // the standings never stay rolled without the mark (which would roll them again).
   const TournamentBytes tournament = table.Encode();
-  const GameDirectory::Replacement replacements[] = {{kTournamentFileName, tournament},
-                                                     {kPlayerFileName, players->Bytes()}};
-  run.directory.ReplaceTogether(replacements);
+  if (run.streamedPlayers) {
+    GameDirectory::StagedReplacement stagedPlayers = FinishStreamedPlayers(run);
+    GameDirectory::StagedReplacement staged[] = {run.directory.Stage(kTournamentFileName, tournament),
+                                                 std::move(stagedPlayers)};
+    run.directory.PutInPlaceTogether(staged);
+  } else {
+    const GameDirectory::Replacement replacements[] = {{kTournamentFileName, tournament},
+                                                       {kPlayerFileName, players->Bytes()}};
+    run.directory.ReplaceTogether(replacements);
+  }
   run.playersUnsaved = false;
 }
 

@@ -135,8 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Random random(input.settings);
   const auto weather = static_cast<std::uint8_t>(1 + input.settings % 3);
   MaintenanceRun run{directory, console, random, kSaturday, weather, {}};
+  // As the whole run does the jobs (the player file written as it is read, and put in place
+  // with the news or the roll-over), or each job on its own.
+  run.playersWithNews = (input.settings & 16) != 0;
   try {
-    CheckPlayers(run);
+    if (run.playersWithNews) {
+      AgePlayers(run);
+    } else {
+      CheckPlayers(run);
+    }
     RollOverTournament(run);
     UpdateNews(run);
   } catch (const IoError& error) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "common/bytes.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/player_file.h"
 
@@ -17,13 +18,10 @@ constexpr std::uint16_t kPlayerDayStamp = 0xFFFF;
 // Ages one record in place; true when the player was read above the limit and goes. The
 // count is tested before it grows: a player read at 30 stays and leaves with 31.
 bool AgeRecord(std::uint8_t* record) {
-  namespace field = player_field;
-  const auto daysAway = static_cast<std::uint16_t>(record[field::kDaysAway] | record[field::kDaysAway + 1] << 8);
-  const auto older = static_cast<std::uint16_t>(daysAway + 1);
-  record[field::kDaysAway] = static_cast<std::uint8_t>(older & 0xFF);
-  record[field::kDaysAway + 1] = static_cast<std::uint8_t>(older >> 8);
-  record[field::kDayStamp] = static_cast<std::uint8_t>(kPlayerDayStamp & 0xFF);
-  record[field::kDayStamp + 1] = static_cast<std::uint8_t>(kPlayerDayStamp >> 8);
+  const std::span<std::uint8_t, kPlayerRecordSize> bytes(record, kPlayerRecordSize);
+  const std::uint16_t daysAway = ReadWord(bytes, player_field::kDaysAway);
+  WriteWord(bytes, player_field::kDaysAway, static_cast<std::uint16_t>(daysAway + 1));
+  WriteWord(bytes, player_field::kDayStamp, kPlayerDayStamp);
   return daysAway > kMostDaysAway;
 }
 
@@ -58,8 +56,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
     std::size_t at = 0;
     if (records == 0) {
       std::copy_n(bytes.begin(), kPlayerRecordSize, header.begin());
-      const auto rolloverFlag = static_cast<std::uint16_t>(header[player_field::kRolloverFlag] |
-                                                           header[player_field::kRolloverFlag + 1] << 8);
+      const std::uint16_t rolloverFlag = ReadWord(header, player_field::kRolloverFlag);
       const bool weekend = run.date.dayOfWeek == 0 || run.date.dayOfWeek == 6;
       if (weekend && rolloverFlag == 0) {
         try {

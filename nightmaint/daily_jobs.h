@@ -24,6 +24,9 @@ GameDirectory::StagedReplacement FinishStreamedPlayers(MaintenanceRun& run);
 // Puts a staged player file in place on its own.
 void PutStagedPlayersInPlace(MaintenanceRun& run);
 void RollOverTournament(MaintenanceRun& run);
+// Whether a run on `date` rolls the tournament over: the first run of a Saturday or Sunday
+// after a weekday run, which left the header's roll-over mark `rolloverFlag` at 0.
+bool RollOverDue(const GameDate& date, std::uint16_t rolloverFlag);
 // The standings as they are now; both weeks empty when there is no tournament file yet.
 TournamentTable ReadTournament(const GameDirectory& directory);
 void UpdateNews(MaintenanceRun& run);

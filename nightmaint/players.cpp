@@ -56,9 +56,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
     std::size_t at = 0;
     if (records == 0) {
       std::copy_n(bytes.begin(), kPlayerRecordSize, header.begin());
-      const std::uint16_t rolloverFlag = ReadWord(header, player_field::kRolloverFlag);
-      const bool weekend = run.date.dayOfWeek == 0 || run.date.dayOfWeek == 6;
-      if (weekend && rolloverFlag == 0) {
+      if (RollOverDue(run.date, ReadWord(header, player_field::kRolloverFlag))) {
         try {
           standings = ReadTournament(run.directory);
         } catch (const IoError&) {

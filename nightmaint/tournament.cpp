@@ -25,6 +25,8 @@ void MoveStandingsToLastWeek(TournamentTable& table) {
 
 }  // namespace
 
+bool RollOverDue(const GameDate& date, std::uint16_t rolloverFlag) { return IsWeekend(date) && rolloverFlag == 0; }
+
 TournamentTable ReadTournament(const GameDirectory& directory) {
   // Only the block itself is read; bytes beyond it are gone once the file is rewritten.
   const FileRead read = directory.Read(kTournamentFileName, kTournamentFileSize);

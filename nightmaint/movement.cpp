@@ -149,6 +149,7 @@ void MarkSteps(std::array<std::int8_t, N>& steps, int first, int last, int step,
 }  // namespace
 
 const FishMovement::PlaceSteps& FishMovement::Steps(ScanTest test) {
+  static_assert(kLanes == kLaneBytes, "the lane-wise passes step by whole lanes");
   PlaceSteps& steps = steps_[test];
   if (stepsKnown_[test]) return steps;
   for (unsigned direction = 0; direction < 8; ++direction) {

@@ -53,6 +53,11 @@ constexpr std::size_t kDaysAway = 74;
 constexpr std::size_t kDayStamp = 76;
 }  // namespace player_field
 
+// The record's name is exactly the one character "#", the mark of a player to be removed.
+inline bool IsRemovalMark(const std::uint8_t* record) {
+  return record[player_field::kName] == 1 && record[player_field::kName + 1] == '#';
+}
+
 // A whole player file as its bytes, changed in place: the daily jobs read, change, compact
 // and write a file of 100,000 players without a copy of each record.
 class PlayerFileBytes {
@@ -78,7 +83,7 @@ class PlayerFileBytes {
   // The name is exactly the one character "#".
   bool IsMarkedForRemoval(std::size_t record) const {
     SettleFor(record);
-    return bytes_[At(record, player_field::kName)] == 1 && bytes_[At(record, player_field::kName) + 1] == '#';
+    return IsRemovalMark(bytes_.data() + At(record, 0));
   }
   PascalText<35> Name(std::size_t record) const;
   void SetName(std::size_t record, std::string_view text);

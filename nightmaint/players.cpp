@@ -25,8 +25,6 @@ bool AgeRecord(std::uint8_t* record) {
   return daysAway > kMostDaysAway;
 }
 
-bool IsMarkedRecord(const std::uint8_t* record) { return record[player_field::kName] == 1 && record[player_field::kName + 1] == '#'; }
-
 // A quarter megabyte of whole records.
 constexpr std::size_t kStretch = kPlayerRecordSize * 3361;
 
@@ -74,7 +72,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
     for (; at < bytes.size(); at += kPlayerRecordSize, ++records) {
       std::uint8_t* const record = bytes.data() + at;
       if (standings) std::memset(record + player_field::kWeekTally1, 0, 4);  // both weekly words
-      const bool marked = IsMarkedRecord(record);
+      const bool marked = IsRemovalMark(record);
       if (AgeRecord(record)) {
         if (keptMarked) {
           wholeCheck = true;
@@ -180,7 +178,7 @@ void AgePlayers(MaintenanceRun& run) {
     const std::size_t arrived = bytes.size() / kPlayerRecordSize;
     for (; aged < arrived; ++aged) {
       std::uint8_t* const record = bytes.data() + aged * kPlayerRecordSize;
-      const bool wasMarked = IsMarkedRecord(record);
+      const bool wasMarked = IsRemovalMark(record);
       if (AgeRecord(record)) {
         away.push_back(aged);
         marked.push_back(aged);

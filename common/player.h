@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,13 @@ constexpr std::size_t kRolloverFlag = 72;
 constexpr std::size_t kDaysAway = 74;
 constexpr std::size_t kDayStamp = 76;
 }  // namespace player_field
+
+// Sets both weekly tournament values of the record to 0, as every roll-over does.
+inline void ClearWeekTallies(std::uint8_t* record) {
+  // Both weekly words lie side by side in every record.
+  static_assert(player_field::kWeekTally2 == player_field::kWeekTally1 + 2);
+  std::memset(record + player_field::kWeekTally1, 0, 4);
+}
 
 // The record's name is exactly the one character "#", the mark of a player to be removed.
 inline bool IsRemovalMark(const std::uint8_t* record) {

@@ -2,7 +2,6 @@
 // and removes the players who stayed away too long.
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "common/bytes.h"
 #include "nightmaint/daily_jobs.h"
@@ -71,7 +70,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
     std::size_t runStart = at;
     for (; at < bytes.size(); at += kPlayerRecordSize, ++records) {
       std::uint8_t* const record = bytes.data() + at;
-      if (standings) std::memset(record + player_field::kWeekTally1, 0, 4);  // both weekly words
+      if (standings) ClearWeekTallies(record);
       const bool marked = IsRemovalMark(record);
       if (AgeRecord(record)) {
         if (keptMarked) {

@@ -1,7 +1,6 @@
 // The weekly tournament roll-over: on the first run of a weekend this week's standings become
 // last week's winners, and every player's weekly values start again from zero.
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "common/tournament.h"
@@ -74,12 +73,11 @@ void RollOverTournament(MaintenanceRun& run) {
     }
   }();
   MoveStandingsToLastWeek(table);
-  // Both weekly words lie side by side in every record. (A streamed file holds the header
-  // alone here; its other records were cleared as they were read.)
-  static_assert(player_field::kWeekTally2 == player_field::kWeekTally1 + 2);
+  // (A streamed file holds the header alone here; its other records were cleared as they
+  // were read.)
   const std::span<std::uint8_t> bytes = players->MutableBytes();
   for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
-    std::memset(bytes.data() + at + player_field::kWeekTally1, 0, 4);
+    ClearWeekTallies(bytes.data() + at);
   }
   players->SetWord(0, player_field::kRolloverFlag, kRolloverDone);
 

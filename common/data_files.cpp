@@ -60,15 +60,10 @@ void AdviseHugePages(void* start, std::size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-// The program's user and group, asked once: a run never changes them.
-uid_t EffectiveUser() {
-  static const uid_t user = ::geteuid();
-  return user;
-}
-gid_t EffectiveGroup() {
-  static const gid_t group = ::getegid();
-  return group;
-}
+// The program's user and group, asked each time: a root run becomes the game directory's
+// owner at its start (root_run.h).
+uid_t EffectiveUser() { return ::geteuid(); }
+gid_t EffectiveGroup() { return ::getegid(); }
 
 // Writes the pieces in order, all of them; IoError naming `name` when the system refuses or
 // stores nothing.
@@ -201,43 +196,96 @@ std::vector<std::string> GameDirectory::FindMatching(std::string_view pattern) c
   return names;
 }
 
-int GameDirectory::OpenForReading(std::string_view name, std::string& resolved) const {
+namespace {
+
+// Opens the regular file at `path` for reading: its status is taken before anything is
+// opened for reading, so a FIFO or a device under a data file's name is never opened (nor
+// can it hang the program), and the file opened is the very one looked at, whatever is
+// renamed under the name meanwhile. -1 with errno otherwise (EISDIR for a directory, EINVAL
+// for anything else that is not a regular file). `throughLink` tells a name that is a
+// symbolic link (followed for reading).
+int OpenRegularFile(const std::filesystem::path& path, struct stat& info, bool& throughLink) {
+  int handle = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return -1;
+  throughLink = ::fstat(handle, &info) == 0 && S_ISLNK(info.st_mode);
+  if (throughLink) {
+    ::close(handle);
+    handle = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (handle < 0) return -1;
+  }
+  const Descriptor looked(handle);
+  if (::fstat(looked.Get(), &info) != 0) return -1;
+  if (!S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  constexpr int kReading = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const std::string self = "/proc/self/fd/" + std::to_string(looked.Get());
+  int fd = ::open(self.c_str(), kReading);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  // No /proc: the name once more, kept only when it is still the file looked at.
+  fd = ::open(path.c_str(), kReading | (throughLink ? 0 : O_NOFOLLOW));
+  struct stat opened {};
+  if (fd >= 0 && (::fstat(fd, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino)) {
+    ::close(fd);
+    errno = EAGAIN;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int GameDirectory::OpenForReading(std::string_view name, std::string& resolved, std::uint64_t refuseAbove) const {
   // The exact spelling is tried first; only a name that is not there costs a directory scan.
   resolved = std::string(name);
-  // Opened without blocking, so a FIFO or a device under a data file's name cannot hang the
-  // program.
-  int fd = ::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ReadStatus status;
+  int fd = OpenRegularFile(root_ / resolved, status.info, status.throughLink);
   if (fd >= 0) {
     WarnOfTwins(name, resolved);
   } else if (errno == ENOENT) {
     if (auto other = OtherSpelling(name)) {
       resolved = std::move(*other);
-      fd = ::open((root_ / resolved).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      fd = OpenRegularFile(root_ / resolved, status.info, status.throughLink);
+    } else {
+      errno = ENOENT;  // the search of the directory may have set another
     }
-    if (fd < 0) errno = ENOENT;
+  }
+  if (fd < 0) return fd;
+  // A file that replaces this one later keeps the owner and mode of the file read here.
+  readStatus_[resolved] = status;
+  if (static_cast<std::uint64_t>(status.info.st_size) > refuseAbove) {
+    ::close(fd);
+    throw TooLarge(resolved, status.info.st_size, refuseAbove);
   }
   return fd;
 }
 
-namespace {
-
-// Reads at most `maxBytes` of the open file `fd` into `bytes`; false, with `openError` set,
-// when it is not a regular file. With `arrived`, at most `stretch` bytes are read at a time
-// and each is handed over (as the bytes read so far) while it is still in the cache.
-// Only regular files are read: the status of the open file `fd`, or false with the error a
-// read reports for anything else in `openError`.
-bool IsRegularFile(int fd, struct stat& info, int& openError) {
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return true;
-  openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  return false;
+IoError GameDirectory::TooLarge(const std::string& resolved, std::uint64_t size, std::uint64_t largest) {
+  return IoError(EFBIG, resolved,
+                 "is " + std::to_string(size) + " bytes, more than the game ever writes there (at most " +
+                     std::to_string(largest) + "); nothing was changed");
 }
 
+void GameDirectory::RefuseLargerThan(std::string_view name, std::uint64_t largest) const {
+  const auto resolved = FindExisting(name);
+  struct stat info {};
+  if (resolved && ::stat((root_ / *resolved).c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > largest) {
+    throw TooLarge(*resolved, static_cast<std::uint64_t>(info.st_size), largest);
+  }
+}
+
+const struct stat& GameDirectory::StatusRead(const std::string& resolved) const { return readStatus_.at(resolved).info; }
+
+namespace {
+
+// Reads at most `maxBytes` of the open regular file `fd` (of status `info`) into `bytes`.
+// With `arrived`, at most a stretch is read at a time and each is handed over (as the bytes
+// read so far) while it is still in the cache.
 template <typename Bytes>
-bool ReadOpened(int fd, std::size_t maxBytes, const std::string& name, Bytes& bytes, int& openError,
+void ReadOpened(int fd, const struct stat& info, std::size_t maxBytes, const std::string& name, Bytes& bytes,
                 const std::function<void(std::span<std::uint8_t>)>* arrived = nullptr) {
   constexpr std::size_t kStretch = 256 * 1024;
-  struct stat info {};
-  if (!IsRegularFile(fd, info, openError)) return false;
   // One byte more than the size tells a file that grew meanwhile from one read whole.
   const std::size_t want = std::min(maxBytes, static_cast<std::size_t>(info.st_size) + 1);
   bytes.reserve(want);
@@ -260,48 +308,47 @@ bool ReadOpened(int fd, std::size_t maxBytes, const std::string& name, Bytes& by
     if (arrived) (*arrived)(std::span<std::uint8_t>(bytes.data(), have));
   }
   bytes.resize(have);
-  return true;
 }
 
 }  // namespace
 
-FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes) const {
+FileRead GameDirectory::Read(std::string_view name, std::size_t maxBytes, std::uint64_t refuseAbove) const {
   FileRead result;
-  Descriptor fd(OpenForReading(name, result.name));
+  Descriptor fd(OpenForReading(name, result.name, refuseAbove));
   if (fd.Get() < 0) {
     result.openError = errno;
     return result;
   }
   std::vector<std::uint8_t> bytes;
-  if (ReadOpened(fd.Get(), maxBytes, result.name, bytes, result.openError)) result.bytes = std::move(bytes);
+  ReadOpened(fd.Get(), StatusRead(result.name), maxBytes, result.name, bytes);
+  result.bytes = std::move(bytes);
   return result;
 }
 
 LargeFileRead GameDirectory::ReadLarge(std::string_view name,
-                                      const std::function<void(std::span<std::uint8_t>)>& arrived) const {
+                                      const std::function<void(std::span<std::uint8_t>)>& arrived,
+                                      std::uint64_t refuseAbove) const {
   LargeFileRead result;
-  Descriptor fd(OpenForReading(name, result.name));
+  Descriptor fd(OpenForReading(name, result.name, refuseAbove));
   if (fd.Get() < 0) {
     result.openError = errno;
     return result;
   }
   LargeFileBytes bytes;
-  if (ReadOpened(fd.Get(), kWholeFile, result.name, bytes, result.openError, arrived ? &arrived : nullptr)) {
-    result.bytes = std::move(bytes);
-  }
+  ReadOpened(fd.Get(), StatusRead(result.name), kWholeFile, result.name, bytes, arrived ? &arrived : nullptr);
+  result.bytes = std::move(bytes);
   return result;
 }
 
-GameDirectory::StretchRead GameDirectory::ReadInStretches(
-    std::string_view name, std::size_t stretchSize, const std::function<bool(std::span<std::uint8_t>)>& arrived) const {
+GameDirectory::StretchRead GameDirectory::ReadInStretches(std::string_view name, std::size_t stretchSize,
+                                                          const std::function<bool(std::span<std::uint8_t>)>& arrived,
+                                                          std::uint64_t refuseAbove) const {
   StretchRead result;
-  Descriptor fd(OpenForReading(name, result.name));
+  Descriptor fd(OpenForReading(name, result.name, refuseAbove));
   if (fd.Get() < 0) {
     result.openError = errno;
     return result;
   }
-  struct stat info {};
-  if (!IsRegularFile(fd.Get(), info, result.openError)) return result;
   result.opened = true;
   LargeFileBytes buffer(stretchSize);
   for (bool end = false; !end;) {
@@ -386,7 +433,8 @@ int GameDirectory::CreateScratch(const std::string& resolved, const std::optiona
   if (fd < 0) throw IoError::FromErrno(errno, resolved, "cannot create a scratch file");
   try {
     if (old) {
-      if (::fchmod(fd, old->st_mode & 07777) != 0) {
+      // Never a setuid, setgid or sticky bit: a scratch file gets the permission bits alone.
+      if (::fchmod(fd, old->st_mode & 0777) != 0) {
         throw IoError::FromErrno(errno, resolved, "cannot keep the permission bits");
       }
       // Root keeps the old file's owner; anybody else can only make files of their own.
@@ -638,7 +686,7 @@ std::vector<std::string> GameDirectory::AllSpellings(std::string_view name) cons
 void GameDirectory::RemoveEverySpelling(std::string_view name) const {
   for (const std::string& spelling : AllSpellings(name)) {
     struct stat info {};
-    if (::stat((root_ / spelling).c_str(), &info) != 0 || IsWriteProtected(spelling, info)) continue;
+    if (::lstat((root_ / spelling).c_str(), &info) != 0 || IsWriteProtected(spelling, info)) continue;
     ::unlink((root_ / spelling).c_str());
   }
 }
@@ -646,15 +694,32 @@ void GameDirectory::RemoveEverySpelling(std::string_view name) const {
 std::string GameDirectory::Lookup(std::string_view name, std::optional<struct stat>& info) const {
   std::string resolved(name);
   struct stat found {};
-  if (::stat((root_ / resolved).c_str(), &found) != 0 && errno == ENOENT) {
+  // Looked at without following a link: a link is never what gets replaced.
+  bool there = ::lstat((root_ / resolved).c_str(), &found) == 0;
+  if (!there && errno == ENOENT) {
     const auto other = OtherSpelling(name);
     if (!other) return resolved;
     resolved = *other;
-    if (::stat((root_ / resolved).c_str(), &found) != 0) return resolved;
-  } else {
+    there = ::lstat((root_ / resolved).c_str(), &found) == 0;
+    if (!there && errno == ENOENT) return resolved;  // gone meanwhile: made anew
+  } else if (there) {
     WarnOfTwins(name, resolved);
   }
-  info = found;
+  // Anything but "not there" is an error of its own: never a made-up status whose owner and
+  // mode a new file would take.
+  if (!there) throw IoError::FromErrno(errno, resolved, "cannot look at the file");
+  const auto read = readStatus_.find(resolved);
+  if ((read != readStatus_.end() && read->second.throughLink) || S_ISLNK(found.st_mode)) {
+    throw IoError(ELOOP, resolved,
+                  "is a symbolic link, and a file is replaced through a new file renamed over its name, which would "
+                  "leave the linked file behind; put the file itself in the game directory");
+  }
+  // A file read before keeps the owner and mode of what was read, whatever was put under its
+  // name since; the file read itself, still there, as it stands now (a sysop may have made
+  // it writable meanwhile).
+  const bool stillTheFileRead = read == readStatus_.end() || (read->second.info.st_dev == found.st_dev &&
+                                                               read->second.info.st_ino == found.st_ino);
+  info = stillTheFileRead ? found : read->second.info;
   return resolved;
 }
 

@@ -70,6 +70,8 @@ struct LargeFileRead {
 
 // A read of the whole file, however long.
 constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max() / 2;
+// No size refused.
+constexpr std::uint64_t kAnySize = std::numeric_limits<std::uint64_t>::max();
 
 class GameDirectory {
  public:
@@ -103,18 +105,25 @@ class GameDirectory {
   void KeepListing() const;
   void ForgetListing() const { listing_.reset(); }
 
+  // Every read below opens only a regular file (a FIFO, a device or a directory is looked at,
+  // never opened: error EINVAL, or EISDIR), and exactly the file it looked at; a name that is
+  // a symbolic link is read through it, but such a file is never replaced (Replace). The
+  // file's owner and mode as read are what a later replacement keeps. A file larger than
+  // `refuseAbove` bytes, a size the game never writes there, throws IoError EFBIG before a
+  // byte is read.
+
   // Reads at most `maxBytes` from the start of the file, resolving its name and opening it
   // once. A file that cannot be opened is no error here: the result says why. A failing
   // read throws IoError.
-  FileRead Read(std::string_view name, std::size_t maxBytes = kWholeFile) const;
+  FileRead Read(std::string_view name, std::size_t maxBytes = kWholeFile, std::uint64_t refuseAbove = kAnySize) const;
 
   // Read of the whole file into a buffer that is not cleared before the bytes are read into
   // it, for files of megabytes. `arrived`, when given, sees the bytes read so far after each
   // stretch of a quarter megabyte, while that stretch is still in the cache: a caller that
   // works on every record does so without another pass over the memory. It may change the
   // bytes it is given; a later stretch never changes an earlier one.
-  LargeFileRead ReadLarge(std::string_view name,
-                          const std::function<void(std::span<std::uint8_t>)>& arrived = {}) const;
+  LargeFileRead ReadLarge(std::string_view name, const std::function<void(std::span<std::uint8_t>)>& arrived = {},
+                          std::uint64_t refuseAbove = kAnySize) const;
 
   // Reads the whole file a stretch at a time through one buffer of `stretchSize` bytes, for a
   // caller that works on a file as it comes in and never holds it whole. Each stretch but
@@ -128,7 +137,12 @@ class GameDirectory {
     bool stopped = false;  // `arrived` stopped the read
   };
   StretchRead ReadInStretches(std::string_view name, std::size_t stretchSize,
-                              const std::function<bool(std::span<std::uint8_t>)>& arrived) const;
+                              const std::function<bool(std::span<std::uint8_t>)>& arrived,
+                              std::uint64_t refuseAbove = kAnySize) const;
+
+  // IoError EFBIG, as a read would throw it, when the file `name` (in any spelling) is larger
+  // than `largest` bytes: for a program that checks before it starts work it cannot finish.
+  void RefuseLargerThan(std::string_view name, std::uint64_t largest) const;
 
   // Reads the whole file; IoError when it cannot be opened or read.
   std::vector<std::uint8_t> ReadAll(std::string_view name) const { return Read(name).BytesOrThrow(); }
@@ -147,6 +161,7 @@ class GameDirectory {
     return record;
   }
   static IoError ShortRecord(const std::string& name, std::size_t have, std::size_t need);
+  static IoError TooLarge(const std::string& name, std::uint64_t size, std::uint64_t largest);
 
   // How far a replacement waits for the disk.
   enum class Durability {
@@ -161,10 +176,13 @@ class GameDirectory {
 
   // Replaces the file (or creates it) with exactly `data`, written to a hidden scratch file in
   // the same directory and renamed over the old file. The new file keeps the old one's
-  // permission bits, and its owner when run as root; a file made where none was gets, when run
-  // as root, the owner and group of the directory. A write-protected file (no write bit,
-  // as DOS marks a file read-only) is never replaced: error 13, as the game would fail to
-  // open it for writing.
+  // permission bits (never setuid, setgid or sticky: masked to 0777), and its owner when run
+  // as root; the old one's as read, for a file read before, else as it stands now. A file
+  // made where none was gets, when run as root, the owner and group of the directory. A
+  // write-protected file (no write bit, as DOS marks a file read-only) is never replaced:
+  // error 13, as the game would fail to open it for writing. A name that is a symbolic link
+  // is never replaced (the link would become a file, the file it names left stale): error
+  // 40 (ELOOP). A name that cannot be looked at is an error of its own.
   void Replace(std::string_view name, std::span<const std::uint8_t> data,
                Durability durability = Durability::Synced) const;
 
@@ -304,13 +322,24 @@ class GameDirectory {
   void RefuseWriteProtected(const std::string& resolved, const struct stat& info) const;
   // Another spelling of `name` when the exact one is not there: the first in sorted order.
   std::optional<std::string> OtherSpelling(std::string_view name) const;
-  int OpenForReading(std::string_view name, std::string& resolved) const;
+  // Opens the regular file `name` (any spelling) for reading and notes its status for a later
+  // replacement; -1 with errno when it cannot be opened; IoError EFBIG above `refuseAbove`.
+  int OpenForReading(std::string_view name, std::string& resolved, std::uint64_t refuseAbove) const;
+  // The status of the file `resolved` as OpenForReading found it.
+  const struct stat& StatusRead(const std::string& resolved) const;
   // Warns once that `name` has several spellings here, and which one is `used`.
   void WarnOfTwins(std::string_view name, const std::string& used) const;
   void NoteTwins(const Listing& listing) const;
   Listing ReadListing() const;
 
   std::filesystem::path root_;
+  // The files read, by their spelling: the status of what was read, and whether the name was
+  // a symbolic link.
+  struct ReadStatus {
+    struct stat info {};
+    bool throughLink = false;
+  };
+  mutable std::map<std::string, ReadStatus> readStatus_;
   // The names of the directory that differ only in case, by their upper-case form; read at
   // the first use.
   mutable std::optional<std::map<std::string, std::vector<std::string>>> twins_;

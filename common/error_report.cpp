@@ -1,11 +1,15 @@
 #include "common/error_report.h"
 
+#include <sysexits.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
+
+#include "common/root_run.h"
 
 namespace mirelund {
 
@@ -32,6 +36,11 @@ int RunWithErrorReport(const std::function<int()>& body, const std::function<voi
     return body();
   } catch (const IoError& error) {
     return report(error);
+  } catch (const RefusedRootRun& refusal) {
+    if (beforeReport) beforeReport();
+    std::cout.flush();
+    std::cerr << program_invocation_short_name << ": " << refusal.what() << std::endl;
+    return EX_NOPERM;
   } catch (const std::bad_alloc&) {
     return report(IoError(ENOMEM, "(memory)", "out of memory"));
   } catch (const std::exception& error) {

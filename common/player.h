@@ -22,6 +22,12 @@ constexpr std::size_t kPlayerDoorDataSize = 30;  // bytes 38..67, the game door'
 
 using PlayerRecordBytes = std::array<std::uint8_t, kPlayerRecordSize>;
 
+// The most players a player file is taken to hold: twice the largest game a BBS could have.
+// A longer file (a sparse one of gigabytes, say) is refused before anything is written, so
+// that no run spends the disk and the memory it would take to copy it.
+constexpr std::uint64_t kMostPlayers = 2'000'000;
+constexpr std::uint64_t kLargestPlayerFile = kPlayerRecordSize * (kMostPlayers + 1);
+
 struct PlayerRecord {
   PascalText<35> Name;              // "#" marks a player to be removed
   std::uint16_t Weather = 0;        // header: the latest run's weather code

@@ -5,6 +5,7 @@
 
 #include "common/command_line.h"
 #include "common/error_report.h"
+#include "common/root_run.h"
 #include "common/warnings.h"
 #include "console/ansi_terminal.h"
 
@@ -36,6 +37,14 @@ int RunOnTerminal(const TerminalProgram& program, int argc, char** argv, const s
   }
   const bool raw = std::any_of(arguments.begin(), arguments.end(),
                                [](const char* argument) { return argument == kRawOption; });
+  if (program.worksInCurrentDirectory) {
+    // Before the terminal is taken over, so that a refusal reads as a plain line.
+    const int code = RunWithErrorReport([] {
+      ActAsOwnerOf(".");
+      return 0;
+    });
+    if (code != 0) return code;
+  }
   AnsiTerminal terminal(raw ? TerminalEncoding::Cp437 : TerminalEncoding::Utf8);
   try {
     terminal.Start();

@@ -15,6 +15,9 @@ struct TerminalProgram {
   std::string_view name;
   // What the program does, for the usage text: whole lines, each ended by a line feed.
   std::string_view purpose;
+  // Works on the files of the current directory: run as root, it becomes the directory's
+  // owner first (root_run.h).
+  bool worksInCurrentDirectory = false;
 };
 
 // The usage text of a full-screen program.

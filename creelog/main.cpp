@@ -8,6 +8,7 @@
 #include "common/data_files.h"
 #include "common/error_report.h"
 #include "common/line_console.h"
+#include "common/root_run.h"
 #include "creelog/bulletin_run.h"
 #include "creelog/command_line.h"
 
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   }
   mirelund::LineConsole console = mirelund::LineConsole::OnStandardOutput();
   const mirelund::GameDirectory directory(".");
-  return mirelund::RunWithErrorReport([&] { return mirelund::RunCreelog(arguments, console, directory); },
+  return mirelund::RunWithErrorReport(
+      [&] {
+        // Run as root, the bulletins are made with the rights of the game directory's owner.
+        mirelund::ActAsOwnerOf(".");
+        return mirelund::RunCreelog(arguments, console, directory);
+      },
                                       [&] { mirelund::RestoreConsole(console); });
 }

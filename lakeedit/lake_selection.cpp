@@ -188,7 +188,10 @@ Selection LakeEditor::SelectLake() {
 
 bool LakeEditor::LoadLake() {
   try {
-    std::vector<std::uint8_t> bytes = directory_.ReadAll(currentLakeFile_);
+    // Bytes after the record are kept for the save, but a file of a megabyte is no lake map
+    // (a sparse file of gigabytes, say): refused before it is read.
+    constexpr std::uint64_t kLargestLakeFile = 1 << 20;
+    std::vector<std::uint8_t> bytes = directory_.Read(currentLakeFile_, kWholeFile, kLargestLakeFile).BytesOrThrow();
     const LakeMapRecord lake =
         LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(bytes, currentLakeFile_));
     lake_ = lake;

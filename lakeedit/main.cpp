@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
   constexpr mirelund::TerminalProgram kProgram{
       "lakeedit",
       "Edits the lake maps (LAKEMAP.*) of the game in the current directory: depth, bottom,\n"
-      "cover, the lake's name and type and the boat's start, cell by cell.\n"};
+      "cover, the lake's name and type and the boat's start, cell by cell.\n",
+      true};
   return mirelund::RunOnTerminal(kProgram, argc, argv, [](mirelund::Crt& crt) {
     const mirelund::GameDirectory directory(".");
     return mirelund::LakeEditor(crt, directory).Run();

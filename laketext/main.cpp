@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "common/data_files.h"
 #include "common/error_report.h"
+#include "common/root_run.h"
 #include "laketext/laketext_run.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +18,10 @@ int main(int argc, char** argv) {
     return *code;
   }
   const std::vector<std::string> arguments(given.begin(), given.end());
-  return RunWithErrorReport([&] { return RunLaketext(arguments, std::cin, std::cout, std::cerr); });
+  return RunWithErrorReport([&] {
+    // Run as root, the text and the map are read and written with the rights of the owner of
+    // the map's directory (the map is the last argument of both commands).
+    if (arguments.size() >= 2) ActAsOwnerOf(DirectoryOf(arguments.back()).Root(), arguments.back());
+    return RunLaketext(arguments, std::cin, std::cout, std::cerr);
+  });
 }

@@ -2,12 +2,19 @@
 #include <iostream>
 
 #include "common/command_line.h"
+#include "common/data_files.h"
 #include "common/error_report.h"
+#include "common/root_run.h"
 #include "lakeview/lakeview_run.h"
 
 int main(int argc, char** argv) {
   using namespace mirelund;
   const ParsedCommandLine parsed = ParseLakeviewArguments(ArgumentsOf(argc, argv), std::cout, std::cerr);
   if (!parsed.request) return parsed.exitCode;
-  return RunWithErrorReport([&] { return RunLakeview(*parsed.request, std::cout); });
+  return RunWithErrorReport([&] {
+    // Run as root, the map and the pictures are read and written with the rights of the owner
+    // of the map's directory.
+    ActAsOwnerOf(DirectoryOf(parsed.request->mapPath).Root(), parsed.request->mapPath);
+    return RunLakeview(*parsed.request, std::cout);
+  });
 }

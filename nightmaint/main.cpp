@@ -7,6 +7,7 @@
 
 #include "common/command_line.h"
 #include "common/error_report.h"
+#include "common/root_run.h"
 #include "common/writer_lock.h"
 #include "nightmaint/maintenance_run.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   LineConsole console = LineConsole::OnStandardOutput();
   return RunWithErrorReport(
       [&] {
+        // Run as root, the rest of the run has the rights of the game directory's owner.
+        ActAsOwnerOf(".");
         GameDirectory directory(".");
         // One maintenance run at a time: a second run started meanwhile (by hand while cron
         // starts one) would age every player twice, so it ends at once. An editor's save or a

@@ -9,6 +9,7 @@
 #include "common/weather.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/lake_job.h"
+#include "nightmaint/news.h"
 
 namespace mirelund {
 
@@ -75,6 +76,9 @@ int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& rando
     console.WriteLine("No Lakes in Directory - LAKEMAP.??? missing");
     return 0;
   }
+  // A player or news file of a size the game never writes ends the run before it claims work.
+  directory.RefuseLargerThan(kPlayerFileName, kLargestPlayerFile);
+  directory.RefuseLargerThan(kNewsFileName, kLargestNewsFile);
   MaintenanceRun run{directory, console, random, date, static_cast<std::uint8_t>(random.Below(3) + 1), {}};
   run.playersWithNews = true;
   console.WriteLine(DateAndForecastLine(date, run.weather));

@@ -13,7 +13,6 @@ namespace mirelund {
 
 namespace {
 
-constexpr std::string_view kNewsFileName = "FISHNEWS.DAT";
 constexpr std::string_view kNewsTitle = "New Mirelund Herald";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kLineBufferSize = 80;  // characters of a line beyond these are skipped
@@ -98,7 +97,7 @@ void UpdateNews(MaintenanceRun& run) {
   try {
     std::vector<std::uint8_t> news;
     // Only a missing file starts a new paper; one that exists but cannot be read is an error.
-    if (FileRead read = run.directory.Read(kNewsFileName); !read.Missing()) {
+    if (FileRead read = run.directory.Read(kNewsFileName, kWholeFile, kLargestNewsFile); !read.Missing()) {
       news = std::move(read).BytesOrThrow();
       if (CountIssues(news) > kMostIssues) news = DropOldestIssue(news);
     } else {

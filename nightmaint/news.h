@@ -6,13 +6,20 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/game_date.h"
 
 namespace mirelund {
 
+constexpr std::string_view kNewsFileName = "FISHNEWS.DAT";
 constexpr std::uint8_t kIssueBorderByte = 192;  // the bottom-left corner of an issue box
+
+// The longest news file taken: three days' issues and news lines come to kilobytes, so a file
+// of this size is no news file the game wrote (a sparse one of gigabytes, say) and is refused
+// before anything is written.
+constexpr std::uint64_t kLargestNewsFile = std::uint64_t{16} << 20;
 
 // The six lines of a day's issue box, without their line ends.
 std::vector<std::string> IssueBoxLines(const GameDate& date, int weather);

@@ -90,7 +90,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
     return true;
   };
   try {
-    const GameDirectory::StretchRead read = run.directory.ReadInStretches(kPlayerFileName, kStretch, arrived);
+    const GameDirectory::StretchRead read = run.directory.ReadInStretches(kPlayerFileName, kStretch, arrived, kLargestPlayerFile);
     if (!read.opened || wholeCheck || records == 0) return false;
   } catch (const IoError&) {
     return false;  // the whole check meets the same trouble and reports it where it always has

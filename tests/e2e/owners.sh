@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Run as root (cron's root crontab, a sysop with sudo) in a game directory that belongs to the
-# BBS user: every file a program creates belongs to the owner of the folder it is created in,
-# and a file it replaces keeps its own owner. Skipped when not run as root.
+# BBS user: a program works as that user, so every file it creates or replaces belongs to the
+# BBS user, and it writes nothing the BBS user could not. Skipped when not run as root.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/tmux.bash"
 
@@ -11,7 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 bbs=4321:8765      # the BBS user and group, who own the game directory
-keeper=55:66       # the owner of one file the game door made
+keeper=55:8765     # the owner of one file the game door made, writable by the BBS user's group
 other=1111:2222    # the owner of a bulletin folder elsewhere
 
 owner() { stat -c %u:%g "$1"; }
@@ -21,23 +21,28 @@ cp -r "$SOURCE_DIR/examples/game/." "$game/"
 rm "$game/PLAYER.DAT" "$game/PLINE.CFG"   # made again by nightmaint, made new by doorcfg
 chown -R "$bbs" "$game"
 chown "$keeper" "$game/FISHNEWS.DAT"
+chmod 0664 "$game/FISHNEWS.DAT"
 
 (cd "$game" && "$BIN_DIR/nightmaint" >/dev/null)
 lakes=$(ls "$game"/LAKEMAP.* | wc -l)
 check "nightmaint: the $lakes new fish files belong to the BBS user" \
   test "$(find "$game" -name 'FISHDAT.*' -uid "${bbs%:*}" -gid "${bbs#*:}" | wc -l)" -eq "$lakes"
 check "nightmaint: so does the player file it made again" test "$(owner "$game/PLAYER.DAT")" = "$bbs"
-check "nightmaint: a replaced file keeps its own owner" test "$(owner "$game/FISHNEWS.DAT")" = "$keeper"
+check "nightmaint: a file replaced as the BBS user belongs to it, as if it had run the program" \
+  test "$(owner "$game/FISHNEWS.DAT")" = "$bbs"
 
 elsewhere=$(new_game_dir)
 chown "$other" "$elsewhere"
 mkdir "$game/txt"
 chown "$bbs" "$game/txt"
-(cd "$game" && "$BIN_DIR/creelog" >/dev/null && "$BIN_DIR/creelog" txt/HIGH.ASC "$elsewhere/HIGH.ANS" >/dev/null)
+(cd "$game" && "$BIN_DIR/creelog" >/dev/null && "$BIN_DIR/creelog" txt/HIGH.ASC txt/HIGH.ANS >/dev/null)
 check "creelog: the bulletins in the game directory belong to the BBS user" \
   test "$(owner "$game/CREELOG.ASC") $(owner "$game/CREELOG.ANS")" = "$bbs $bbs"
-check "creelog: a bulletin in a subfolder belongs to the subfolder's owner" test "$(owner "$game/txt/HIGH.ASC")" = "$bbs"
-check "creelog: a bulletin elsewhere belongs to that folder's owner" test "$(owner "$elsewhere/HIGH.ANS")" = "$other"
+check "creelog: a bulletin in a subfolder belongs to the BBS user" test "$(owner "$game/txt/HIGH.ASC")" = "$bbs"
+code=0
+(cd "$game" && "$BIN_DIR/creelog" txt/OTHER.ASC "$elsewhere/HIGH.ANS" >/dev/null 2>&1) || code=$?
+check "creelog: a bulletin in a folder the BBS user may not write to is error 13" test "$code" -eq 13
+check "  ... and nothing is written there" test -z "$(ls -A "$elsewhere")"
 
 state=$(new_game_dir)
 start_in_tmux "$game" "'$BIN_DIR/doorcfg'; echo \$? > '$state/doorcfg'; sleep 600"

@@ -1,7 +1,9 @@
 #include "common/data_files.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -198,6 +200,24 @@ std::vector<std::string> GameDirectory::FindMatching(std::string_view pattern) c
 
 namespace {
 
+// The kernel's views of processes and devices (/proc, /sys) show "regular" files that are no
+// data files at all: /proc/self/environ would show a run's environment, and
+// /proc/self/fd/N what it had open before it gave up root.
+bool IsKernelView(int fd) {
+  struct statfs system {};
+  if (::fstatfs(fd, &system) != 0) return false;
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case TRACEFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Opens the regular file at `path` for reading: its status is taken before anything is
 // opened for reading, so a FIFO or a device under a data file's name is never opened (nor
 // can it hang the program), and the file opened is the very one looked at, whatever is
@@ -215,7 +235,7 @@ int OpenRegularFile(const std::filesystem::path& path, struct stat& info, bool& 
   }
   const Descriptor looked(handle);
   if (::fstat(looked.Get(), &info) != 0) return -1;
-  if (!S_ISREG(info.st_mode)) {
+  if (!S_ISREG(info.st_mode) || IsKernelView(looked.Get())) {
     errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return -1;
   }

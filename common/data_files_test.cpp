@@ -193,5 +193,85 @@ TEST_F(DataFilesTest, AWriteProtectedFileIsNeverReplacedNorRemoved) {
   EXPECT_EQ(names.size(), 3u) << "no scratch file is left";
 }
 
+TEST_F(DataFilesTest, ALinkIsReadThroughButNeverReplacedAndNoSpecialModeBitIsCarried) {
+  Write("target", "linked");
+  Write("SETUID.DAT", "old");
+  ASSERT_EQ(::chmod((root_ / "SETUID.DAT").c_str(), 06775 | S_ISVTX), 0);
+  fs::create_symlink("target", root_ / "PLAYER.DAT");
+  fs::create_symlink("target", root_ / "CREELOG.ASC");
+  fs::create_symlink("nowhere", root_ / "FISHDAT.ABC");
+  GameDirectory directory(root_);
+  const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+  EXPECT_EQ(directory.ReadAll("player.dat").size(), 6u) << "a link is read through";
+  const std::function<void()> writes[] = {
+      [&] { directory.Replace("PLAYER.DAT", bytes); },   // read through the link before
+      [&] { directory.Replace("creelog.asc", bytes); },  // never read
+      [&] { directory.Stage("FISHDAT.ABC", bytes); },    // a dangling link
+  };
+  for (const auto& write : writes) ExpectIoError(write, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(root_ / "PLAYER.DAT"));
+  EXPECT_TRUE(fs::is_symlink(root_ / "FISHDAT.ABC"));
+  directory.Replace("SETUID.DAT", bytes);
+  EXPECT_EQ(fs::status(root_ / "SETUID.DAT").permissions(), static_cast<fs::perms>(0775));
+  EXPECT_EQ(fs::status(root_ / "target").permissions() & static_cast<fs::perms>(07000), fs::perms::none);
+}
+
+TEST_F(DataFilesTest, AReplacedFileKeepsTheModeOfTheFileReadNotOfWhatWasPutUnderItsName) {
+  Write("TOURMENT.DAT", "read");
+  ::chmod((root_ / "TOURMENT.DAT").c_str(), 0640);
+  GameDirectory directory(root_);
+  directory.ReadAll("TOURMENT.DAT");
+  Write("other", "swapped in");
+  ::chmod((root_ / "other").c_str(), 0606);
+  fs::rename(root_ / "other", root_ / "TOURMENT.DAT");
+  directory.Replace("TOURMENT.DAT", std::vector<std::uint8_t>{'x'});
+  EXPECT_EQ(fs::status(root_ / "TOURMENT.DAT").permissions(), static_cast<fs::perms>(0640));
+  // The file read, still there and made writable since, is replaced as it stands now.
+  Write("PLINE.CFG", "settings");
+  ::chmod((root_ / "PLINE.CFG").c_str(), 0444);
+  directory.ReadAll("PLINE.CFG");
+  ::chmod((root_ / "PLINE.CFG").c_str(), 0664);
+  directory.Replace("PLINE.CFG", std::vector<std::uint8_t>{'y'});
+  EXPECT_EQ(fs::status(root_ / "PLINE.CFG").permissions(), static_cast<fs::perms>(0664));
+}
+
+TEST_F(DataFilesTest, ANameThatCannotBeLookedAtIsAnErrorNeverAMadeUpStatus) {
+  fs::create_symlink("LOOP.DAT", root_ / "LOOP.DAT");
+  Write("dir/FILE.DAT", "x");
+  GameDirectory directory(root_);
+  const std::vector<std::uint8_t> bytes{'x'};
+  ExpectIoError([&] { directory.Replace("LOOP.DAT", bytes); }, ELOOP);
+  // A name whose folder is a file: ENOTDIR, not "not there".
+  Write("plain", "x");
+  ExpectIoError([&] { directory.Replace("plain/FILE.DAT", bytes); }, ENOTDIR);
+  if (::geteuid() != 0) {
+    ::chmod((root_ / "dir").c_str(), 0);
+    ExpectIoError([&] { directory.Replace("dir/FILE.DAT", bytes); }, EACCES);
+    ::chmod((root_ / "dir").c_str(), 0755);
+  }
+}
+
+TEST_F(DataFilesTest, AFileLargerThanTheGameWritesIsRefusedBeforeItIsRead) {
+  Write("PLAYER.DAT", std::string(1000, 'p'));
+  GameDirectory directory(root_);
+  const std::function<void()> reads[] = {
+      [&] { directory.Read("PLAYER.DAT", kWholeFile, 999); },
+      [&] { directory.ReadLarge("player.dat", {}, 999); },
+      [&] { directory.ReadInStretches("PLAYER.DAT", 78, [](std::span<std::uint8_t>) { return true; }, 999); },
+      [&] { directory.RefuseLargerThan("player.dat", 999); },
+  };
+  for (const auto& read : reads) ExpectIoError(read, EFBIG, "PLAYER.DAT");
+  EXPECT_EQ(directory.Read("PLAYER.DAT", kWholeFile, 1000).bytes->size(), 1000u);
+  directory.RefuseLargerThan("PLAYER.DAT", 1000);
+  directory.RefuseLargerThan("NONE.DAT", 0);
+}
+
+TEST_F(DataFilesTest, TheKernelsViewsAreNoDataFiles) {
+  fs::create_symlink("/proc/self/environ", root_ / "TOURMENT.DAT");
+  const FileRead read = GameDirectory(root_).Read("TOURMENT.DAT");
+  EXPECT_FALSE(read.bytes);
+  EXPECT_EQ(read.openError, EINVAL);
+}
+
 }  // namespace
 }  // namespace mirelund

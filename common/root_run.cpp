@@ -24,8 +24,10 @@ bool OthersMayWrite(mode_t mode) { return (mode & (S_IWGRP | S_IWOTH)) != 0; }
 
 std::string Shown(const std::filesystem::path& directory) {
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-  return (error ? directory : absolute.lexically_normal()).string();
+  std::filesystem::path shown = std::filesystem::absolute(directory, error).lexically_normal();
+  if (error) return directory.string();
+  if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();  // "/game/." is "/game"
+  return shown.string();
 }
 
 std::string Refusal(const std::string& directory, const std::string& why) {

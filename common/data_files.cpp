@@ -287,6 +287,22 @@ IoError GameDirectory::TooLarge(const std::string& resolved, std::uint64_t size,
                      std::to_string(largest) + "); nothing was changed");
 }
 
+GameDirectory::SinceRead GameDirectory::LookSinceRead(std::string_view name) const {
+  const auto resolved = FindExisting(name);
+  if (!resolved) return SinceRead::Gone;
+  struct stat now {};
+  if (::lstat((root_ / *resolved).c_str(), &now) != 0) {
+    if (errno == ENOENT) return SinceRead::Gone;
+    throw IoError::FromErrno(errno, *resolved, "cannot look at the file");
+  }
+  const auto read = readStatus_.find(*resolved);
+  if (read == readStatus_.end()) return SinceRead::Changed;
+  const struct stat& then = read->second.info;
+  const bool same = now.st_dev == then.st_dev && now.st_ino == then.st_ino && now.st_size == then.st_size &&
+                    now.st_mtim.tv_sec == then.st_mtim.tv_sec && now.st_mtim.tv_nsec == then.st_mtim.tv_nsec;
+  return same ? SinceRead::Unchanged : SinceRead::Changed;
+}
+
 void GameDirectory::RefuseLargerThan(std::string_view name, std::uint64_t largest) const {
   const auto resolved = FindExisting(name);
   struct stat info {};

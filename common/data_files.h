@@ -140,6 +140,13 @@ class GameDirectory {
                               const std::function<bool(std::span<std::uint8_t>)>& arrived,
                               std::uint64_t refuseAbove = kAnySize) const;
 
+  // What became of a file read before through this directory (by Read and the rest), looked
+  // at now by its name in any spelling: still the file read, as it was read (same file, size
+  // and time of change); gone; or changed (another file renamed over it, or its bytes
+  // rewritten). A name never read counts as changed.
+  enum class SinceRead { Unchanged, Changed, Gone };
+  SinceRead LookSinceRead(std::string_view name) const;
+
   // IoError EFBIG, as a read would throw it, when the file `name` (in any spelling) is larger
   // than `largest` bytes: for a program that checks before it starts work it cannot finish.
   void RefuseLargerThan(std::string_view name, std::uint64_t largest) const;

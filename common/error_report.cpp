@@ -7,6 +7,8 @@
 #include <iostream>
 #include <new>
 
+#include "common/cp437.h"
+
 namespace mirelund {
 
 IoError IoError::FromErrno(int errorNumber, std::string file, const std::string& action) {
@@ -14,7 +16,10 @@ IoError IoError::FromErrno(int errorNumber, std::string file, const std::string&
 }
 
 void WriteErrorReport(std::ostream& out, const IoError& error) {
-  out << "Runtime error " << error.Code() << '\n' << error.File() << ": " << error.Reason() << '\n';
+  // The file name, and a reason that may name more files, are shown as glyphs: a name planted
+  // in the game directory never reaches the terminal as control codes.
+  out << "Runtime error " << error.Code() << '\n'
+      << Cp437ToUtf8(error.File()) << ": " << Cp437ToUtf8(error.Reason()) << '\n';
 }
 
 int RunWithErrorReport(const std::function<int()>& body, const std::function<void()>& beforeReport) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "common/cp437.h"
 #include "common/version.h"
 
 namespace mirelund {
@@ -24,7 +25,8 @@ std::optional<int> AnswerCommandLine(std::span<char* const> arguments, std::stri
       return 0;
     }
     if (!takes || !takes(option)) {
-      err << programName << ": unknown argument: " << option << "\n\n" << usage << std::flush;
+      // The argument is echoed as glyphs: bytes given on a command line are no safer than a file's.
+      err << programName << ": unknown argument: " << Cp437ToUtf8(option) << "\n\n" << usage << std::flush;
       return 2;
     }
   }

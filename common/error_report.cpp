@@ -9,6 +9,7 @@
 #include <iostream>
 #include <new>
 
+#include "common/cp437.h"
 #include "common/root_run.h"
 
 namespace mirelund {
@@ -18,7 +19,10 @@ IoError IoError::FromErrno(int errorNumber, std::string file, const std::string&
 }
 
 void WriteErrorReport(std::ostream& out, const IoError& error) {
-  out << "Runtime error " << error.Code() << '\n' << error.File() << ": " << error.Reason() << '\n';
+  // The file name, and a reason that may name more files, are shown as glyphs: a name planted
+  // in the game directory never reaches the terminal as control codes.
+  out << "Runtime error " << error.Code() << '\n'
+      << Cp437ToUtf8(error.File()) << ": " << Cp437ToUtf8(error.Reason()) << '\n';
 }
 
 int RunWithErrorReport(const std::function<int()>& body, const std::function<void()>& beforeReport) {
@@ -39,7 +43,7 @@ int RunWithErrorReport(const std::function<int()>& body, const std::function<voi
   } catch (const RefusedRootRun& refusal) {
     if (beforeReport) beforeReport();
     std::cout.flush();
-    std::cerr << program_invocation_short_name << ": " << refusal.what() << std::endl;
+    std::cerr << program_invocation_short_name << ": " << Cp437ToUtf8(refusal.what()) << std::endl;
     return EX_NOPERM;
   } catch (const std::bad_alloc&) {
     return report(IoError(ENOMEM, "(memory)", "out of memory"));

@@ -8,7 +8,8 @@
 
 namespace mirelund {
 
-// Writes "Runtime error N" and a line naming the file and the reason.
+// Writes "Runtime error N" and a line naming the file and the reason, every byte of these
+// two as its code page 437 glyph.
 void WriteErrorReport(std::ostream& out, const IoError& error);
 
 // Runs a program's body. An IoError ends it with the report on standard error and its

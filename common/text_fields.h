@@ -18,15 +18,37 @@ inline std::string UpperCase(std::string_view text) {
   return result;
 }
 
-// A text for a terminal: control bytes (0..31 and 127) become '?', so none reaches it.
-inline std::string Printable(std::string_view text) {
-  std::string shown(text);
+// What a control byte of a name becomes in a file that callers are shown (a bulletin, an
+// ANSI picture): a byte every terminal prints, one column wide, so the layout stays exact.
+constexpr char kNeutralByte = '?';
+
+// The bytes of a name that an ANSI-BBS terminal acts on instead of showing a glyph: NUL, BEL,
+// BS, TAB, LF, FF, CR, ESC and DEL move the cursor, clear the screen or start a control
+// sequence, and SUB (26) ends a DOS text file, so a BBS would show nothing after it. Every
+// other byte below 32 is shown as its code page 437 glyph (1 a smiling face, 3 a heart).
+constexpr bool IsAnsiControl(unsigned char byte) {
+  return byte == 0 || byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 12 || byte == 13 ||
+         byte == 26 || byte == 27 || byte == 127;
+}
+constexpr bool IsControl(unsigned char byte) { return byte < 32 || byte == 127; }
+
+// `name` with each byte that `isControl` picks replaced by kNeutralByte; the length stays.
+inline std::string Neutralised(std::string_view name, bool (*isControl)(unsigned char)) {
+  std::string shown(name);
   for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
+    if (isControl(static_cast<unsigned char>(c))) c = kNeutralByte;
   }
   return shown;
 }
+
+// A name for an ANSI file for callers (the colour bulletin, the ANSI picture): the bytes the
+// terminal acts on are neutralised, so a name can never form a control sequence nor leave its
+// field; glyph bytes stay.
+inline std::string NameForAnsiFile(std::string_view name) { return Neutralised(name, IsAnsiControl); }
+
+// A name for a plain text file for callers (the plain bulletin), which holds no control byte
+// but its line ends: every byte below 32 and 127 is neutralised.
+inline std::string NameForPlainFile(std::string_view name) { return Neutralised(name, IsControl); }
 
 inline std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 

@@ -10,6 +10,8 @@
 
 #include "common/data_files.h"
 #include "common/descriptor.h"
+#include "common/line_console.h"
+#include "common/warnings.h"
 
 namespace mirelund {
 
@@ -139,6 +141,15 @@ std::string JournalRecovery::Report() const {
                            : "Dropped an interrupted update of " + Joined(files) + ": " + problem;
   }
   return {};
+}
+
+void ShowRecovery(const JournalRecovery& recovery, LineConsole& console) {
+  if (recovery.outcome == JournalRecovery::Outcome::Finished) {
+    console.WriteCp437(recovery.Report());
+    console.WriteLine();
+  } else if (recovery.outcome == JournalRecovery::Outcome::Dropped) {
+    Warn(recovery.Report());
+  }
 }
 
 void GameDirectory::WriteJournal(const std::vector<JournalEntry>& entries) const {

@@ -28,6 +28,8 @@
 
 namespace mirelund {
 
+class LineConsole;
+
 constexpr std::string_view kJournalFileName = ".mirelund-journal";
 
 struct JournalEntry {
@@ -60,8 +62,13 @@ struct JournalRecovery {
   std::vector<std::string> files;  // the files the update replaces; none for a torn journal
   std::string problem;             // why an update was dropped
 
-  // The line that tells the sysop what was done; empty when nothing was.
+  // The line that tells the sysop what was done; empty when nothing was. Code page 437 bytes:
+  // the file names are as the journal gave them.
   std::string Report() const;
 };
+
+// Tells the sysop of a line program (the maintenance, the bulletins) what was found: a finished
+// update on a line of the console, a dropped one as a warning, nothing when there was no journal.
+void ShowRecovery(const JournalRecovery& recovery, LineConsole& console);
 
 }  // namespace mirelund

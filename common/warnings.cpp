@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "common/cp437.h"
+
 namespace mirelund {
 
 namespace {
@@ -20,8 +22,10 @@ WarningState& State() {
   return state;
 }
 
+// A warning names files and quotes data, whose bytes are shown as their glyphs so that none
+// acts on the terminal; our own texts are plain ASCII, which the glyphs leave as it is.
 void Write(const std::string& text) {
-  std::cerr << program_invocation_short_name << ": warning: " << text << std::endl;
+  std::cerr << program_invocation_short_name << ": warning: " << Cp437ToUtf8(text) << std::endl;
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 namespace mirelund {
 
-// "program: warning: text" on standard error, unless the same text was given before.
+// "program: warning: text" on standard error, unless the same text was given before. The text
+// is code page 437 bytes (file names and names from the data files as they are); every byte
+// is written as its glyph, so a hostile name reaches the terminal as characters, never as
+// control codes.
 void Warn(const std::string& text);
 
 // From now on warnings wait until ReleaseWarnings.

@@ -8,7 +8,6 @@
 #include "common/text_fields.h"
 #include "common/tournament.h"
 #include "common/version.h"
-#include "common/warnings.h"
 #include "common/writer_lock.h"
 #include "creelog/bulletin_text.h"
 #include "creelog/bulletins.h"
@@ -76,6 +75,13 @@ void ShowUsage(LineConsole& console) {
   console.WriteLine();
 }
 
+// The bulletin paths come from the command line: their bytes are shown as glyphs.
+void WriteCreatingLine(LineConsole& console, const std::string& path, std::string_view what) {
+  console.Write("Creating ");
+  console.WriteCp437(path);
+  console.WriteLine(what);
+}
+
 void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameDirectory& directory) {
   console.WriteLine();
   console.WriteLine();
@@ -84,13 +90,8 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
   // No other program of ours writes in the game directory meanwhile, and the tournament file
   // is read as a finished update left it.
   const WriterLock lock = WriterLock::Take(directory);
-  const JournalRecovery recovery = directory.FinishInterruptedUpdate();
-  if (recovery.outcome == JournalRecovery::Outcome::Finished) {
-    console.WriteLine(Printable(recovery.Report()));
-  } else if (recovery.outcome == JournalRecovery::Outcome::Dropped) {
-    Warn(recovery.Report());
-  }
-  console.WriteLine("Creating " + Printable(names.plain) + " - MRL report file");
+  ShowRecovery(directory.FinishInterruptedUpdate(), console);
+  WriteCreatingLine(console, names.plain, " - MRL report file");
   console.Flush();
 
   // Both data files are read whole before any bulletin is touched.
@@ -101,7 +102,7 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
 
   WriteBulletin(directory, names.plain, PlainBulletin(tournament, recordFish));
   console.WriteLine();
-  console.WriteLine("Creating " + Printable(names.colour) + " - MRL Color Report File");
+  WriteCreatingLine(console, names.colour, " - MRL Color Report File");
   console.Flush();
   WriteBulletin(directory, names.colour, ColourBulletin(tournament, recordFish));
 }

@@ -35,17 +35,17 @@ std::string WeightText(std::uint16_t weight) {
   return RightAligned(pounds, 3) + " lbs " + RightAligned(ounces, 2) + " ozs";
 }
 
-std::string TournamentRowText(std::size_t place, const TournamentEntry& entry) {
+std::string TournamentRowText(std::size_t place, const TournamentEntry& entry, NameRule shown) {
   return std::string(PlaceLabels[place - 1]) + Spaces(3) +
-         LeftAlignedField(entry.Name.Text(), kNameWidth) + Spaces(2) +
+         LeftAlignedField(shown(entry.Name.Text()), kNameWidth) + Spaces(2) +
          RightAligned(std::to_string(entry.Score), 3) + Spaces(2) + WeightText(entry.Weight);
 }
 
-std::string TrophyRow(const RecordFishEntry& entry) {
+std::string TrophyRow(const RecordFishEntry& entry, NameRule shown) {
   const std::string angler =
-      entry.IsOpen() ? Spaces(7) + "record open" : CentredByLeadingSpaces(entry.Name.Text());
+      entry.IsOpen() ? Spaces(7) + "record open" : CentredByLeadingSpaces(shown(entry.Name.Text()));
   return Spaces(6) + LeftAlignedField(angler, kNameWidth) + Spaces(1) + WeightText(entry.Weight) +
-         Spaces(3) + CentredByLeadingSpaces(entry.Lake.Text());
+         Spaces(3) + CentredByLeadingSpaces(shown(entry.Lake.Text()));
 }
 
 std::string SpeciesTitleLine(std::string_view speciesName) {

@@ -46,12 +46,18 @@ std::string TournamentColumnTitles();
 std::string TrophyColumnTitles();
 std::string TrophyColumnRules();
 
+// How a bulletin writes the bytes of a name from the data files (the door wrote them as a
+// caller typed them): NameForPlainFile (no control byte at all, the default) or
+// NameForAnsiFile (the glyph bytes kept). Either keeps the name's length, so the columns
+// stay where they are.
+using NameRule = std::string (*)(std::string_view);
+
 // A tournament row of a place (1..3) and its entry, without the 15 spaces that
 // lead it in the plain bulletin.
-std::string TournamentRowText(std::size_t place, const TournamentEntry& entry);
+std::string TournamentRowText(std::size_t place, const TournamentEntry& entry, NameRule shown = NameForPlainFile);
 
 // The trophy row of one record fish entry, with its 6 leading spaces.
-std::string TrophyRow(const RecordFishEntry& entry);
+std::string TrophyRow(const RecordFishEntry& entry, NameRule shown = NameForPlainFile);
 
 // The species name centred around column 40 by its leading spaces.
 std::string SpeciesTitleLine(std::string_view speciesName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "creelog/bulletin_text.h"
@@ -73,6 +74,63 @@ TEST(Bulletins, ColourBulletinShowsThePlainTextInTheSameColumns) {
     EXPECT_EQ(shown.find_first_not_of(' '), 17u) << i;
   }
   EXPECT_NE(plain[23].find("  1234  "), std::string::npos);
+}
+
+// A window title, a bell, a screen clearing and a heart (3), then BS, CR, LF, FF, DEL, NUL, TAB
+// and SUB: 23 bytes a caller typed into the door as a name.
+const std::string kHostileName = std::string("\x1b]2;PWNED\x07\x1b[2J\x03\x08\r\n\x0c\x7f") + '\0' + "\t\x1a";
+
+// Both bulletins with the hostile name, and with a harmless one of the same length, as the
+// angler and lake of a record fish and as a tournament leader.
+struct BulletinPair {
+  std::string hostile;
+  std::string harmless;
+};
+BulletinPair BulletinsWithName(std::string (*bulletin)(const TournamentTable&, const RecordFishTable&)) {
+  const auto made = [&](const std::string& name) {
+    TournamentTable tournament = TournamentTable::AllEmpty();
+    tournament.ThisWeek(1).Name.SetText(name);
+    tournament.LastWeek(3).Name.SetText(name);
+    RecordFishTable recordFish;
+    recordFish.Entry(4, 2).Name.SetText(name);
+    recordFish.Entry(4, 2).Lake.SetText(name);
+    recordFish.Entry(4, 2).Weight = 99;
+    return bulletin(tournament, recordFish);
+  };
+  return {made(kHostileName), made(std::string(kHostileName.size(), 'x'))};
+}
+
+TEST(Bulletins, ANamesControlBytesNeverReachACaller) {
+  // '?' stands for each byte a terminal would act on; the plain bulletin takes the heart too.
+  TournamentEntry entry;
+  entry.Name.SetText(kHostileName);
+  EXPECT_EQ(TournamentRowText(1, entry, NameForPlainFile).substr(6, 25), "?]2;PWNED??[2J?????????  ");
+  EXPECT_EQ(TournamentRowText(1, entry, NameForAnsiFile).substr(6, 25), "?]2;PWNED??[2J\x03????????  ");
+
+  for (const auto& [kind, bulletin] :
+       {std::pair<std::string, std::string (*)(const TournamentTable&, const RecordFishTable&)>{"plain", PlainBulletin},
+        {"colour", ColourBulletin}}) {
+    const BulletinPair made = BulletinsWithName(bulletin);
+    const std::vector<std::string> hostile = SplitLines(made.hostile);
+    const std::vector<std::string> harmless = SplitLines(made.harmless);
+    ASSERT_EQ(hostile.size(), harmless.size()) << kind;
+    for (std::size_t line = 0; line < hostile.size(); ++line) {
+      EXPECT_EQ(hostile[line].size(), harmless[line].size()) << kind << " line " << line << ": the columns stay";
+    }
+    // Our colour sequences are the only escapes; nothing else acts on the terminal.
+    EXPECT_EQ(std::count(made.hostile.begin(), made.hostile.end(), '\x1b'),
+              std::count(made.harmless.begin(), made.harmless.end(), '\x1b')) << kind;
+    for (const std::string& line : hostile) {
+      const std::string shown = WithoutColours(line);
+      EXPECT_EQ(shown.find_first_of(std::string("\x00\x07\x08\x09\x0a\x0c\x0d\x1a\x1b\x7f", 10)), std::string::npos)
+          << kind << ": " << shown;
+      if (kind == "plain") {
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) { return (c >= 0 && c < 32) || c == 127; })) << line;
+      }
+    }
+  }
+  const std::string colour = BulletinsWithName(ColourBulletin).hostile;
+  EXPECT_EQ(std::count(colour.begin(), colour.end(), '\x03'), 4) << "the heart shows as a glyph in each of 4 places";
 }
 
 }  // namespace

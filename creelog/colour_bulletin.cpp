@@ -35,7 +35,8 @@ void AddTournamentRows(BulletinLines& lines, const TournamentTable& tournament, 
   const std::string_view othersColour = lastWeek ? kBrightBlue : kGreen;
   for (std::size_t place = 1; place <= kTournamentPlaces; ++place) {
     const TournamentEntry& entry = lastWeek ? tournament.LastWeek(place) : tournament.ThisWeek(place);
-    lines.Add(std::string(place == 1 ? leaderColour : othersColour) + Spaces(17) + TournamentRowText(place, entry));
+    lines.Add(std::string(place == 1 ? leaderColour : othersColour) + Spaces(17) +
+              TournamentRowText(place, entry, NameForAnsiFile));
   }
 }
 
@@ -48,7 +49,7 @@ void AddSpeciesSection(BulletinLines& lines, int species, const RecordFishTable&
   lines.Add(Spaces(16) + std::string(kBrightWhite) + TrophyColumnTitles());
   lines.Add(Spaces(14) + std::string(kBrightMagenta) + TrophyColumnRules());
   for (int entry = 1; entry <= 3; ++entry) {
-    lines.Add(std::string(kBrightCyan) + TrophyRow(recordFish.Entry(species, entry)));
+    lines.Add(std::string(kBrightCyan) + TrophyRow(recordFish.Entry(species, entry), NameForAnsiFile));
   }
   lines.Add();
   lines.Add();

@@ -48,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> colourFile = ReadFile(root / "CREELOG.ANS");
   Expect(std::string(plainFile.begin(), plainFile.end()) == plain, "the plain bulletin is written whole");
   Expect(std::string(colourFile.begin(), colourFile.end()) == colour, "the colour bulletin is written whole");
+  Expect(!HoldsControlBytes(plain), "the plain bulletin holds no control byte but its line ends");
   return 0;
 }

@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Expect(entry.Name.Text().size() <= 25, "a name is at most 25 characters");
       Expect(WeightText(entry.Weight).size() == 14, "a weight is always 14 characters");
       const std::string row = TournamentRowText(place, entry);
-      Expect(row.compare(6, 25, LeftAlignedField(entry.Name.Text(), 25)) == 0, "the name fills its 25 columns");
+      Expect(row.compare(6, 25, LeftAlignedField(NameForPlainFile(entry.Name.Text()), 25)) == 0,
+             "the name fills its 25 columns");
+      Expect(!HoldsControlBytes(row), "a plain row holds no control byte");
     }
   }
   return 0;

@@ -77,7 +77,9 @@ void AppendHexBytes(std::string& out, const std::uint8_t* bytes, std::size_t cou
 std::string Render(const LakeMapRecord& lake, bool withRatings, std::string_view source) {
   std::string out;
   out += "# Lake map";
-  if (!source.empty()) out.append(" ").append(source);
+  // The file name is shown as glyphs, like every name: a control byte in it would reach the
+  // terminal, and a line end would start a line of its own that `make` reads as a key.
+  if (!source.empty()) out.append(" ").append(Cp437ToUtf8(source));
   out += " as text; laketext make turns it back into the map.\n"
          "# depth: 1..8 = 5..40 feet, # land\n"
          "# cover: . open water; L lily pads, W weed bed, T standing timber, D boat dock,\n"

@@ -101,6 +101,14 @@ TEST(LakeText, EveryMapComesBackByteForByte) {
   }
 }
 
+TEST(LakeText, AFileNameOfControlBytesStaysInItsRemark) {
+  const LakeMapBytes map = DrawnLake().Encode();
+  const std::string text = LakeToText(map, "LAKEMAP.\x1b]2\ntype: 9\a");
+  const std::string remark = LinesOf(text)[0];
+  EXPECT_TRUE(remark.starts_with("# Lake map LAKEMAP.\u2190]2\u25D9type: 9\u2022 as text")) << remark;
+  EXPECT_EQ(LakeFromText(text), map);
+}
+
 TEST(LakeText, AnOrdinaryLakeShowsOnlyItsGrids) {
   const std::string text = LakeToText(DrawnLake().Encode(), "LAKEMAP.PIK");
   const std::vector<std::string> lines = LinesOf(text);

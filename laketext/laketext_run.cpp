@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/io_error.h"
 #include "common/lake_files.h"
@@ -103,15 +104,20 @@ int Show(const std::string& mapArgument, std::ostream& out) {
   return 0;
 }
 
+// A line of ours on standard error. It quotes the sysop's arguments and, in a fault of a lake
+// text, the text's own bytes: all are shown as glyphs, so none acts on the terminal.
+void Complain(std::ostream& err, std::string_view text) { err << "laketext: " << Cp437ToUtf8(text) << '\n'; }
+
 int Make(const std::string& textArgument, const std::string& mapArgument, std::istream& in, std::ostream& err) {
   const std::string text = ReadText(textArgument, in);
   LakeMapBytes bytes{};
   try {
     bytes = LakeFromText(text);
   } catch (const LakeTextError& error) {
-    err << "laketext: " << (textArgument == "-" ? "(standard input)" : textArgument) << ':' << error.Line() << ':'
-        << error.Column() << ": " << error.what() << "\nlaketext: " << mapArgument << " was not written\n"
-        << std::flush;
+    Complain(err, (textArgument == "-" ? "(standard input)" : textArgument) + ':' + std::to_string(error.Line()) +
+                      ':' + std::to_string(error.Column()) + ": " + error.what());
+    Complain(err, mapArgument + " was not written");
+    err << std::flush;
     return 1;
   }
   WarnOfOddities(bytes, mapArgument);
@@ -127,7 +133,8 @@ int Make(const std::string& textArgument, const std::string& mapArgument, std::i
 
 int RunLaketext(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
   const auto wrong = [&](const std::string& what) {
-    err << "laketext: " << what << "\n\n" << kLaketextUsage << std::flush;
+    Complain(err, what);
+    err << '\n' << kLaketextUsage << std::flush;
     return 2;
   };
   if (arguments.empty()) return wrong("say show or make");

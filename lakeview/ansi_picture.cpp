@@ -72,9 +72,10 @@ int DepthBackground(unsigned depthCode) {
   return colour::kBlack;
 }
 
-// A text of at most `width` characters, code page 437 bytes as they are, control bytes as '?'.
+// A text of at most `width` characters, code page 437 bytes as they are, but for the bytes a
+// caller's terminal would act on, which are neutralised as in the colour bulletin.
 std::string Fitted(std::string_view text, std::size_t width) {
-  return Printable(text.substr(0, std::min(width, text.size())));
+  return NameForAnsiFile(text.substr(0, std::min(width, text.size())));
 }
 
 // Land (in the glyph given) or a depth code the editor never writes, as both maps show them;

@@ -178,7 +178,7 @@ std::string BoatStartText(const LakeMapRecord& lake) {
 }
 
 std::string SummaryLine(std::string_view pictureName, const LakePicture& picture) {
-  std::string line = std::string(pictureName) + ": " + LakeNameText(picture.lake) + ", type " +
+  std::string line = std::string(pictureName) + ": " + picture.lake.lakeName.Text() + ", type " +
                      std::to_string(picture.lake.lakeType);
   if (!picture.fish) return line + ", no fish file (" + picture.fishFileName + ")";
   const FishCounts counts = CountFish(picture.lake, *picture.fish);

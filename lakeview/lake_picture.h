@@ -120,6 +120,7 @@ std::string BoatStartText(const LakeMapRecord& lake);
 
 // The short summary printed for each picture written:
 // "abc.png: Clearwater Lake, type 3, 1500 fish: 525 Largemouth Bass, 525 Walleye, ...".
+// Code page 437 bytes like the names it holds; it becomes UTF-8 where it is written.
 std::string SummaryLine(std::string_view pictureName, const LakePicture& picture);
 
 // The facts of the legend as text entries of the PNG (keyword, text), so they can be read

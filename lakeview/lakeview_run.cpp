@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "common/command_line.h"
+#include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/lake_files.h"
-#include "common/text_fields.h"
 #include "lakeview/ansi_picture.h"
 #include "lakeview/png_picture.h"
 
@@ -55,7 +55,7 @@ ParsedCommandLine ParseLakeviewArguments(std::span<char* const> arguments, std::
   };
   if (const auto code = AnswerCommandLine(arguments, "lakeview", kLakeviewUsage, takes, out, err)) return {{}, *code};
   const auto refuse = [&](std::string_view why) {
-    err << "lakeview: " << why << "\n\n" << kLakeviewUsage << std::flush;
+    err << "lakeview: " << Cp437ToUtf8(why) << "\n\n" << kLakeviewUsage << std::flush;
     return ParsedCommandLine{{}, 2};
   };
   if (awaiting) return refuse("an option needs a file name: " + std::string(arguments.back()));
@@ -134,12 +134,12 @@ int RunLakeview(const LakeviewRequest& request, std::ostream& out) {
   }
   if (request.pngPath) {
     WritePicture(*request.pngPath, PngPicture(picture, *request.pngPath));
-    out << Printable(SummaryLine(*request.pngPath, picture)) << '\n';
+    out << Cp437ToUtf8(SummaryLine(*request.pngPath, picture)) << '\n';
   }
   if (request.ansPath) {
     const std::string ansi = AnsiPicture(picture);
     WritePicture(*request.ansPath, std::span(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size()));
-    out << Printable(SummaryLine(*request.ansPath, picture)) << '\n';
+    out << Cp437ToUtf8(SummaryLine(*request.ansPath, picture)) << '\n';
   }
   out << std::flush;
   return 0;

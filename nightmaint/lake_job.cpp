@@ -15,7 +15,9 @@ void WriteShortfall(LineConsole& console, const LakeMapRecord& lake, const std::
                     const PopulationCheck::Shortfall& shortfall) {
   console.Write("    Warning: no cell of lake ");
   console.WriteCp437(lake.lakeName.Text());
-  console.Write(" (" + lakeMapFileName + ") takes " + std::string(BulletinSpeciesNames[shortfall.species]) + "; " +
+  console.Write(" (");
+  console.WriteCp437(lakeMapFileName);
+  console.Write(") takes " + std::string(BulletinSpeciesNames[shortfall.species]) + "; " +
                 std::to_string(shortfall.missing) + " fish could not be stocked");
   console.WriteLine();
 }
@@ -34,14 +36,17 @@ bool MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishP
   LineConsole& console = run.console;
   const std::optional<std::vector<std::uint8_t>> mapBytes = run.directory.Read(lakeMapFileName, kLakeMapRecordSize).bytes;
   if (!mapBytes) {
-    console.WriteLine("Error in opening " + lakeMapFileName);
+    console.Write("Error in opening ");
+    console.WriteCp437(lakeMapFileName);
+    console.WriteLine();
     return false;
   }
   if (mapBytes->size() < kLakeMapRecordSize) {
     // A broken map is passed over; its fish file stays as it was.
-    console.WriteLine("    Skipped: " + lakeMapFileName + " is not a whole lake map (" +
-                      std::to_string(mapBytes->size()) + " of " + std::to_string(kLakeMapRecordSize) +
-                      " bytes)");
+    console.Write("    Skipped: ");
+    console.WriteCp437(lakeMapFileName);
+    console.WriteLine(" is not a whole lake map (" + std::to_string(mapBytes->size()) + " of " +
+                      std::to_string(kLakeMapRecordSize) + " bytes)");
     return true;
   }
   const LakeMapRecord lake =

@@ -5,7 +5,6 @@
 #include "common/lake_files.h"
 #include "common/scratch_files.h"
 #include "common/text_fields.h"
-#include "common/warnings.h"
 #include "common/weather.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/lake_job.h"
@@ -23,15 +22,6 @@ std::string DateAndForecastLine(const GameDate& date, int weather) {
 }
 
 namespace {
-
-void ReportRecovery(const JournalRecovery& recovery, LineConsole& console) {
-  if (recovery.outcome == JournalRecovery::Outcome::Finished) {
-    console.WriteCp437(recovery.Report());
-    console.WriteLine();
-  } else if (recovery.outcome == JournalRecovery::Outcome::Dropped) {
-    Warn(recovery.Report());
-  }
-}
 
 void RemoveStaleScratchFilesReporting(const GameDirectory& directory, LineConsole& console,
                                       std::chrono::system_clock::time_point now) {
@@ -51,8 +41,7 @@ namespace {
 // for each; then the lakes. The clean-up and the search read the directory once between
 // them. The maintenance does this first, holding the writer lock.
 std::vector<std::string> TidyAndFindLakes(const GameDirectory& directory, LineConsole& console) {
-  const JournalRecovery recovery = directory.FinishInterruptedUpdate();
-  ReportRecovery(recovery, console);
+  ShowRecovery(directory.FinishInterruptedUpdate(), console);
   directory.KeepListing();
   std::vector<std::string> lakes;
   try {

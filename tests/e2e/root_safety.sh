@@ -84,6 +84,28 @@ for case in "${cases[@]}"; do
   safe_afterwards "$what" "$game"
 done
 
+# A journal naming a scratch file called by terminal escapes, and lake maps named by them.
+hostile=$'\e]2;PWNED\a\e[2J'
+for program in nightmaint creelog lakeview; do
+  game=$(sample_game)
+  printf 'new bytes' >"$game/.$hostile.Ab12Cd"
+  python3 - "$game" ".$hostile.Ab12Cd" <<'EOF'
+import os, sys
+sys.path.insert(0, os.path.join(os.environ["SOURCE_DIR"], "tests/e2e"))
+from journal_kill_points import journal_text, write
+write(sys.argv[1], ".mirelund-journal", journal_text(sys.argv[1], [sys.argv[2]]))
+EOF
+  printf 'short' >"$game/LAKEMAP."$'\e[2'
+  cp "$game/LAKEMAP.CLR" "$game/lakemap.clr"
+  chown -hR "$bbs_user:$bbs_group" "$game"
+  arguments=()
+  [ "$program" = lakeview ] && arguments=("LAKEMAP."$'\e[2' -o "$hostile.png")
+  (cd "$game" && timeout 120 "$BIN_DIR/$program" "${arguments[@]}" >"$e2e_root/out" 2>"$e2e_root/err") || true
+  check "a hostile journal and maps named by escapes, $program: the names are shown" \
+    grep -qa -e PWNED -e 'LAKEMAP\.←\[2' "$e2e_root/out" "$e2e_root/err"
+  safe_afterwards "  ... $program" "$game"
+done
+
 # The sizes are refused before the run claims any work or changes any file.
 game=$(sample_game)
 truncate -s 2G "$game/PLAYER.DAT"

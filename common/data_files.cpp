@@ -227,14 +227,20 @@ bool IsKernelView(int fd) {
 int OpenRegularFile(const std::filesystem::path& path, struct stat& info, bool& throughLink) {
   int handle = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (handle < 0) return -1;
-  throughLink = ::fstat(handle, &info) == 0 && S_ISLNK(info.st_mode);
+  if (::fstat(handle, &info) != 0) {
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    return -1;
+  }
+  throughLink = S_ISLNK(info.st_mode);
   if (throughLink) {
     ::close(handle);
     handle = ::open(path.c_str(), O_PATH | O_CLOEXEC);
     if (handle < 0) return -1;
   }
   const Descriptor looked(handle);
-  if (::fstat(looked.Get(), &info) != 0) return -1;
+  if (throughLink && ::fstat(looked.Get(), &info) != 0) return -1;
   if (!S_ISREG(info.st_mode) || IsKernelView(looked.Get())) {
     errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return -1;

@@ -309,6 +309,14 @@ GameDirectory::SinceRead GameDirectory::LookSinceRead(std::string_view name) con
   return same ? SinceRead::Unchanged : SinceRead::Changed;
 }
 
+void GameDirectory::RememberAsRead(std::string_view name) const {
+  const auto resolved = FindExisting(name);
+  ReadStatus status;
+  if (!resolved || ::lstat((root_ / *resolved).c_str(), &status.info) != 0) return;
+  status.throughLink = S_ISLNK(status.info.st_mode);
+  readStatus_[*resolved] = status;
+}
+
 void GameDirectory::RefuseLargerThan(std::string_view name, std::uint64_t largest) const {
   const auto resolved = FindExisting(name);
   struct stat info {};

@@ -146,6 +146,9 @@ class GameDirectory {
   // rewritten). A name never read counts as changed.
   enum class SinceRead { Unchanged, Changed, Gone };
   SinceRead LookSinceRead(std::string_view name) const;
+  // Takes the file `name` as it stands now as the one read, for LookSinceRead (and the owner
+  // and mode a replacement keeps): for a program that wrote it itself (a new file, a save).
+  void RememberAsRead(std::string_view name) const;
 
   // IoError EFBIG, as a read would throw it, when the file `name` (in any spelling) is larger
   // than `largest` bytes: for a program that checks before it starts work it cannot finish.

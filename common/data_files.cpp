@@ -128,15 +128,17 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 }
 
 std::optional<std::string> GameDirectory::FindExisting(std::string_view name) const {
-  std::error_code error;
-  if (!std::filesystem::exists(root_ / std::string(name), error)) return OtherSpelling(name);
-  WarnOfTwins(name, std::string(name));
-  return std::string(name);
+  const std::string upper = UpperCase(name);
+  struct stat info {};
+  if (::lstat((root_ / upper).c_str(), &info) != 0) return OtherSpelling(name);
+  WarnOfTwins(name, upper);
+  return upper;
 }
 
 std::optional<std::string> GameDirectory::OtherSpelling(std::string_view name) const {
-  // The exact spelling is not there: the first other one in sorted order, so the choice
-  // between two spellings of one name is always the same.
+  // The upper-case spelling is not there: the first of the others in byte order. Every
+  // program picks among spellings of one name by this rule (the upper-case one, where there
+  // is one, is also the first in byte order), so all of them use the same file.
   const std::vector<std::string> spellings = AllSpellings(name);
   if (spellings.empty()) return std::nullopt;
   WarnOfTwins(name, spellings.front());
@@ -263,8 +265,9 @@ int OpenRegularFile(const std::filesystem::path& path, struct stat& info, bool& 
 }  // namespace
 
 int GameDirectory::OpenForReading(std::string_view name, std::string& resolved, std::uint64_t refuseAbove) const {
-  // The exact spelling is tried first; only a name that is not there costs a directory scan.
-  resolved = std::string(name);
+  // The upper-case spelling, the DOS one, is tried first; only a name not there in it costs
+  // a directory scan.
+  resolved = UpperCase(name);
   ReadStatus status;
   int fd = OpenRegularFile(root_ / resolved, status.info, status.throughLink);
   if (fd >= 0) {
@@ -274,6 +277,7 @@ int GameDirectory::OpenForReading(std::string_view name, std::string& resolved, 
       resolved = std::move(*other);
       fd = OpenRegularFile(root_ / resolved, status.info, status.throughLink);
     } else {
+      resolved = std::string(name);  // named as asked in the report of a missing file
       errno = ENOENT;  // the search of the directory may have set another
     }
   }
@@ -742,13 +746,14 @@ void GameDirectory::RemoveEverySpelling(std::string_view name) const {
 }
 
 std::string GameDirectory::Lookup(std::string_view name, std::optional<struct stat>& info) const {
-  std::string resolved(name);
+  // The upper-case spelling first, as every lookup; a file made anew gets the name as asked.
+  std::string resolved = UpperCase(name);
   struct stat found {};
   // Looked at without following a link: a link is never what gets replaced.
   bool there = ::lstat((root_ / resolved).c_str(), &found) == 0;
   if (!there && errno == ENOENT) {
     const auto other = OtherSpelling(name);
-    if (!other) return resolved;
+    if (!other) return std::string(name);
     resolved = *other;
     there = ::lstat((root_ / resolved).c_str(), &found) == 0;
     if (!there && errno == ENOENT) return resolved;  // gone meanwhile: made anew

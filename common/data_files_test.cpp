@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/text_fields.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/expect_io_error.h"
 
@@ -50,13 +51,50 @@ TEST_F(DataFilesTest, TwoSpellingsOfANameAreNamedInAWarningOnce) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(directory.FindExisting("PLAYER.DAT"), "PLAYER.DAT");
   EXPECT_EQ(directory.FindExisting("player.DAT"), "PLAYER.DAT");
-  EXPECT_TRUE(directory.FindExisting("player.dat").has_value());
+  EXPECT_EQ(directory.FindExisting("player.dat"), "PLAYER.DAT") << "the spelling asked for does not decide";
   EXPECT_EQ(directory.FindExisting("NEWS.DAT"), std::nullopt);
   const std::string warnings = testing::internal::GetCapturedStderr();
   EXPECT_EQ(warnings, "common_tests: warning: PLAYER.DAT, Player.Dat and player.dat differ only in case; PLAYER.DAT "
-                      "is used (in " + root_.string() + ")\n"
-                      "common_tests: warning: PLAYER.DAT, Player.Dat and player.dat differ only in case; player.dat "
                       "is used (in " + root_.string() + ")\n");
+}
+
+// Every program asks for its files in its own spelling (creelog for "tourment.dat" and
+// "score.dat", the others in upper case); wherever twins stand, all of them get the same file:
+// the upper-case one when it is there, else the first in byte order.
+TEST_F(DataFilesTest, OneRulePicksAmongTwinsWhateverSpellingAProgramAsksFor) {
+  struct Case {
+    std::vector<std::string> present;
+    std::string used;
+  } cases[] = {
+      {{"TOURMENT.DAT", "tourment.dat"}, "TOURMENT.DAT"},
+      {{"tourment.dat", "Tourment.Dat"}, "Tourment.Dat"},
+      {{"score.dat", "SCORE.DAT", "Score.dat"}, "SCORE.DAT"},
+      {{"score.dat", "scoRE.dat"}, "scoRE.dat"},
+      {{"PLAYER.DAT", "player.dat"}, "PLAYER.DAT"},
+      {{"FISHNEWS.DAT", "fishnews.dat"}, "FISHNEWS.DAT"},
+      {{"pline.cfg", "Pline.cfg"}, "Pline.cfg"},
+      {{"FISHDAT.abc", "fishdat.ABC"}, "FISHDAT.abc"},
+      {{"lakemap.abc", "LAKEMAP.ABC"}, "LAKEMAP.ABC"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory temporary;
+    for (const std::string& name : c.present) temporary.WriteFile(name, name);
+    const GameDirectory directory(temporary.Path());
+    testing::internal::CaptureStderr();
+    const std::string asks[] = {UpperCase(c.used), c.present.front(), c.present.back()};
+    for (const std::string& asked : asks) {
+      SCOPED_TRACE(asked);
+      EXPECT_EQ(directory.FindExisting(asked), c.used);
+      const FileRead read = directory.Read(asked);
+      EXPECT_EQ(read.name, c.used);
+      EXPECT_EQ(std::string(read.bytes->begin(), read.bytes->end()), c.used);
+    }
+    directory.Replace(c.present.back(), std::vector<std::uint8_t>{'n', 'e', 'w'});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("; " + c.used + " is used"), std::string::npos);
+    for (const std::string& name : c.present) {
+      EXPECT_EQ(temporary.ReadFile(name), name == c.used ? "new" : name) << "only the one used is written";
+    }
+  }
 }
 
 TEST_F(DataFilesTest, SearchIsSortedCaseFoldedAndSkipsHiddenAndDirectories) {
@@ -242,8 +280,8 @@ TEST_F(DataFilesTest, ANameThatCannotBeLookedAtIsAnErrorNeverAMadeUpStatus) {
   const std::vector<std::uint8_t> bytes{'x'};
   ExpectIoError([&] { directory.Replace("LOOP.DAT", bytes); }, ELOOP);
   // A name whose folder is a file: ENOTDIR, not "not there".
-  Write("plain", "x");
-  ExpectIoError([&] { directory.Replace("plain/FILE.DAT", bytes); }, ENOTDIR);
+  Write("PLAIN", "x");
+  ExpectIoError([&] { directory.Replace("PLAIN/FILE.DAT", bytes); }, ENOTDIR);
   if (::geteuid() != 0) {
     ::chmod((root_ / "dir").c_str(), 0);
     ExpectIoError([&] { directory.Replace("dir/FILE.DAT", bytes); }, EACCES);

@@ -1,7 +1,6 @@
 #include "common/lake_files.h"
 
 #include "common/text_fields.h"
-#include "common/warnings.h"
 
 namespace mirelund {
 
@@ -10,11 +9,9 @@ std::vector<std::string> FindLakeMapFiles(const GameDirectory& directory, std::s
   for (std::string& name : directory.FindMatching(kLakeMapPattern)) {
     if (lakes.size() == most) break;
     if (LakeTagOf(name).empty()) continue;
-    // Sorted case-folded, two spellings of one map stand side by side.
-    if (!lakes.empty() && SameFileName(lakes.back(), name)) {
-      Warn(NameList({lakes.back(), name}) + " differ only in case; both are taken as lakes, and they share " +
-           FishFileNameFor(name));
-    }
+    // Sorted case-folded and then in byte order, two spellings of one map stand side by side,
+    // the one every program uses first (warned of when the map is read).
+    if (!lakes.empty() && SameFileName(lakes.back(), name)) continue;
     lakes.push_back(std::move(name));
   }
   return lakes;

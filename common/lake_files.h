@@ -17,7 +17,9 @@ constexpr std::string_view kFishFilePrefix = "FISHDAT.";
 constexpr std::size_t kLakeTagLength = 3;
 
 // The lake map files of the directory in case-folded name order, at most `most` of them.
-// A map whose name has no tag is left out: there is no fish file to name after it.
+// A map whose name has no tag is left out: there is no fish file to name after it. Of maps
+// whose names differ only in case, only the one every program reads under that name is
+// listed (GameDirectory::FindExisting's rule).
 std::vector<std::string> FindLakeMapFiles(const GameDirectory& directory, std::size_t most);
 
 // The text after the first dot of a lake map's name.

@@ -1,6 +1,7 @@
 #include "common/data_files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/statfs.h>
@@ -321,6 +322,30 @@ void GameDirectory::RememberAsRead(std::string_view name) const {
   readStatus_[*resolved] = status;
 }
 
+void GameDirectory::CheckCanCreateFiles() const {
+  // A file with no name is made and dropped: the same test of the directory as a scratch
+  // file, and nothing to clear away whatever happens.
+  int fd = ::open(root_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  int error = errno;
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+    // A file system that cannot make a file with no name: its permissions say as much.
+    if (::access(root_.c_str(), W_OK | X_OK) == 0) return;
+    error = errno;
+  }
+  const uid_t user = ::geteuid();
+  const struct passwd* account = ::getpwuid(user);
+  const std::string who = "user " + (account ? std::string(account->pw_name) + " (uid " : std::string("(uid ")) +
+                          std::to_string(user) + ")";
+  const IoError refused = IoError::FromErrno(error, AbsolutePathOf(root_), "cannot create files here as " + who);
+  throw IoError(error, refused.File(),
+                refused.Reason() + "; every data file is replaced through a new file in this directory, so nothing "
+                                   "was changed");
+}
+
 void GameDirectory::RefuseLargerThan(std::string_view name, std::uint64_t largest) const {
   const auto resolved = FindExisting(name);
   struct stat info {};
@@ -440,6 +465,14 @@ void FileRead::ThrowIfNotOpened() const {
 std::vector<std::uint8_t> FileRead::BytesOrThrow() && {
   ThrowIfNotOpened();
   return std::move(*bytes);
+}
+
+std::string AbsolutePathOf(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path shown = std::filesystem::absolute(path, error).lexically_normal();
+  if (error) return path.string();
+  if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();  // "/game/." is "/game"
+  return shown.string();
 }
 
 GameDirectory DirectoryOf(const std::filesystem::path& file) {

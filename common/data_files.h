@@ -150,6 +150,12 @@ class GameDirectory {
   // and mode a replacement keeps): for a program that wrote it itself (a new file, a save).
   void RememberAsRead(std::string_view name) const;
 
+  // Checks that the running user may create files in the directory, as every replacement
+  // must (through a new file beside the old one), for a program that checks before it claims
+  // any work: IoError with the system's error number, naming the directory and the user,
+  // when it may not. Leaves nothing behind.
+  void CheckCanCreateFiles() const;
+
   // IoError EFBIG, as a read would throw it, when the file `name` (in any spelling) is larger
   // than `largest` bytes: for a program that checks before it starts work it cannot finish.
   void RefuseLargerThan(std::string_view name, std::uint64_t largest) const;
@@ -359,6 +365,8 @@ class GameDirectory {
 // For a program given a file by its path: the game directory that holds the file (its folder,
 // or the current one), and an error about a file there named with the folder as given.
 GameDirectory DirectoryOf(const std::filesystem::path& file);
+// The path made absolute, for a message ("." is the current directory's path).
+std::string AbsolutePathOf(const std::filesystem::path& path);
 IoError NamedInFolder(const IoError& error, const std::filesystem::path& folder);
 
 template <std::size_t N>

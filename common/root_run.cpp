@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/data_files.h"
 #include "common/descriptor.h"
 #include "common/io_error.h"
 
@@ -21,14 +22,6 @@ namespace {
 
 // Group or others may write: anybody besides the owner can plant files there.
 bool OthersMayWrite(mode_t mode) { return (mode & (S_IWGRP | S_IWOTH)) != 0; }
-
-std::string Shown(const std::filesystem::path& directory) {
-  std::error_code error;
-  std::filesystem::path shown = std::filesystem::absolute(directory, error).lexically_normal();
-  if (error) return directory.string();
-  if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();  // "/game/." is "/game"
-  return shown.string();
-}
 
 std::string Refusal(const std::string& directory, const std::string& why) {
   return "refusing to work as root in " + directory + ": " + why +
@@ -117,7 +110,7 @@ RootRunDecision DecideRootRun(uid_t owner, mode_t mode) {
 
 void ActAsOwnerOf(const std::filesystem::path& directory, const std::string& file) {
   if (::geteuid() != 0) return;
-  const std::string shown = Shown(directory);
+  const std::string shown = AbsolutePathOf(directory);
   // Looked at through one descriptor, so that the directory judged is the one opened.
   Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat info {};

@@ -91,6 +91,16 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
   // is read as a finished update left it.
   const WriterLock lock = WriterLock::Take(directory);
   ShowRecovery(directory.FinishInterruptedUpdate(), console);
+  // A bulletin is replaced through a new file in its folder: a folder that takes no new file
+  // ends the run before it claims a bulletin.
+  for (const std::string& path : {names.plain, names.colour}) {
+    try {
+      BulletinFolder(directory, path).CheckCanCreateFiles();
+    } catch (const IoError& error) {
+      // A bulletin path whose folder is missing is reported as the write would report it.
+      if (error.Code() != ENOENT) throw;
+    }
+  }
   WriteCreatingLine(console, names.plain, " - MRL report file");
   console.Flush();
 
@@ -109,14 +119,18 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
 
 }  // namespace
 
+GameDirectory BulletinFolder(const GameDirectory& directory, const std::string& path) {
+  const std::filesystem::path full = directory.Root() / std::filesystem::path(path);
+  return GameDirectory(full.has_parent_path() ? full.parent_path() : std::filesystem::path("."));
+}
+
 void WriteBulletin(const GameDirectory& directory, const std::string& path, std::string_view content) {
   if (path.empty()) throw IoError(ENOENT, "(empty name)", "cannot create: a bulletin needs a file name");
-  const std::filesystem::path full = directory.Root() / std::filesystem::path(path);
-  const std::filesystem::path file = full.filename();
+  const std::filesystem::path file = std::filesystem::path(path).filename();
   if (file.empty() || file == "." || file == "..") {
     throw IoError(EISDIR, path, "cannot create: the name is a folder, not a file");
   }
-  const GameDirectory folder(full.has_parent_path() ? full.parent_path() : std::filesystem::path("."));
+  const GameDirectory folder = BulletinFolder(directory, path);
   try {
     // A bulletin is made anew from the data files every night, so the run does not wait for
     // the disk: the rename alone keeps readers from ever seeing half a bulletin.

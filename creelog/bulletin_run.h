@@ -20,6 +20,9 @@ int RunCreelog(const std::vector<std::string>& arguments, LineConsole& console, 
 // `path` is relative to `directory` or absolute, and may name a subfolder.
 void WriteBulletin(const GameDirectory& directory, const std::string& path, std::string_view content);
 
+// The folder a bulletin path names, relative to the game directory.
+GameDirectory BulletinFolder(const GameDirectory& directory, const std::string& path);
+
 // Ends the run's console use: an open line closed, the terminal's colours back.
 void RestoreConsole(LineConsole& console);
 

@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
           std::cerr << (!maintenance ? kBusy : maintenance->Held() ? kStillBusy : kAnyBusy);
           return EX_TEMPFAIL;
         }
+        // Every file the run writes is replaced through a new file here: a directory it may
+        // not create files in ends the run before it shows or changes anything.
+        directory.CheckCanCreateFiles();
         Random random(Random::SeedFromClock());
         const int code = RunMaintenance(directory, console, random, GameDate::Today());
         console.Flush();

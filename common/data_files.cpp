@@ -221,12 +221,8 @@ bool IsKernelView(int fd) {
   }
 }
 
-// Opens the regular file at `path` for reading: its status is taken before anything is
-// opened for reading, so a FIFO or a device under a data file's name is never opened (nor
-// can it hang the program), and the file opened is the very one looked at, whatever is
-// renamed under the name meanwhile. -1 with errno otherwise (EISDIR for a directory, EINVAL
-// for anything else that is not a regular file). `throughLink` tells a name that is a
-// symbolic link (followed for reading).
+}  // namespace
+
 int OpenRegularFile(const std::filesystem::path& path, struct stat& info, bool& throughLink) {
   int handle = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (handle < 0) return -1;
@@ -263,7 +259,15 @@ int OpenRegularFile(const std::filesystem::path& path, struct stat& info, bool& 
   return fd;
 }
 
-}  // namespace
+int OpenOwnRegularFile(const std::filesystem::path& path) {
+  struct stat info {};
+  bool throughLink = false;
+  const int fd = OpenRegularFile(path, info, throughLink);
+  if (fd < 0 || !throughLink) return fd;
+  ::close(fd);
+  errno = ELOOP;
+  return -1;
+}
 
 int GameDirectory::OpenForReading(std::string_view name, std::string& resolved, std::uint64_t refuseAbove) const {
   // The upper-case spelling, the DOS one, is tried first; only a name not there in it costs

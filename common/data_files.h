@@ -362,6 +362,17 @@ class GameDirectory {
   mutable std::optional<Listing> listing_;
 };
 
+// Opens the file at `path` for reading only when it is a regular file: its status is taken
+// before anything is opened for reading, so a FIFO or a device (or a file of /proc or /sys)
+// is never opened, nor can it hang the program, and the file opened is the very one looked
+// at, whatever is renamed under the name meanwhile. -1 with errno otherwise (EISDIR for a
+// directory, EINVAL for anything else). `throughLink` tells a name that is a symbolic link,
+// followed for reading.
+int OpenRegularFile(const std::filesystem::path& path, struct stat& info, bool& throughLink);
+// The same for a file of our own (the journal, the lock file), which is never a link: a link
+// is refused with ELOOP.
+int OpenOwnRegularFile(const std::filesystem::path& path);
+
 // For a program given a file by its path: the game directory that holds the file (its folder,
 // or the current one), and an error about a file there named with the folder as given.
 GameDirectory DirectoryOf(const std::filesystem::path& file);

@@ -171,7 +171,7 @@ JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
   JournalRecovery recovery;
   const std::string journalName(kJournalFileName);
   // On an ordinary day this failed open is all the check costs.
-  Descriptor fd(::open((root_ / journalName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Descriptor fd(OpenOwnRegularFile(root_ / journalName));
   if (fd.Get() < 0) {
     if (errno == ENOENT) return recovery;
     throw IoError::FromErrno(errno, journalName, "cannot open");

@@ -18,8 +18,7 @@ namespace {
 Descriptor OpenLockFile(const GameDirectory& directory) {
   const std::string name(kLockFileName);
   const std::filesystem::path path = directory.Root() / name;
-  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  Descriptor file(::open(path.c_str(), kFlags));
+  Descriptor file(OpenOwnRegularFile(path));
   if (file.Get() >= 0) return file;
   if (errno != ENOENT) throw IoError::FromErrno(errno, name, "cannot open the lock file");
   try {
@@ -29,7 +28,7 @@ Descriptor OpenLockFile(const GameDirectory& directory) {
     if (error.Code() == EACCES || error.Code() == EROFS) return Descriptor(-1);
     if (error.Code() != EEXIST) throw;  // another program made it first
   }
-  Descriptor made(::open(path.c_str(), kFlags));
+  Descriptor made(OpenOwnRegularFile(path));
   if (made.Get() < 0) throw IoError::FromErrno(errno, name, "cannot open the lock file");
   return made;
 }

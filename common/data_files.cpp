@@ -22,6 +22,12 @@
 
 namespace mirelund {
 
+// Sizes, inode numbers and dates are taken whole on every platform (the build asks the C
+// library for them on 32-bit ones).
+static_assert(sizeof(off_t) == 8, "file sizes and offsets need 64 bits (_FILE_OFFSET_BITS=64)");
+static_assert(sizeof(ino_t) == 8, "inode numbers need 64 bits (_FILE_OFFSET_BITS=64)");
+static_assert(sizeof(time_t) == 8, "dates after 2038 need a 64-bit time_t (_TIME_BITS=64)");
+
 namespace {
 
 std::string Folded(std::string_view name) { return UpperCase(name); }

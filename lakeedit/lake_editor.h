@@ -83,8 +83,9 @@ class LakeEditor {
   void ShowLakeTypeMap();
   void ShowLargeMap();
 
-  // --- Saving. False when the lake could not be written (a box has said why; the lake
-  // stays in memory).
+  // --- Saving. False when the lake could not be written (a box has said why) or the sysop
+  // chose not to write over a map changed on disk since it was loaded; the lake stays in
+  // memory. A map removed since it was loaded is never made anew.
   bool SaveLake();
 
   EditorState& State() { return state_; }
@@ -99,6 +100,12 @@ class LakeEditor {
   std::optional<std::string> AskNewLakeTag();
   bool AskCreate(const std::string& tag);
   void ShowErrorReport(const IoError& error);
+  // Under the writers' lock: the lake's map replaced by `bytes` and its fish file removed.
+  // False, with nothing written, when the map changed on disk since it was read and
+  // `overwriteChanged` is not set; IoError when it is gone.
+  bool WriteLakeFiles(const std::vector<std::uint8_t>& bytes, const std::string& fishFile, bool overwriteChanged);
+  // The question in the save box whether a map changed on disk is written over: Y, or N or Escape.
+  bool AskOverwrite();
 
   void ShowHelp();
   void ChangeLakeName();

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/writer_lock.h"
 #include "tests/support/temporary_directory.h"
@@ -70,6 +74,26 @@ class LakeEditorTest : public ::testing::Test {
     ran_ = true;
     try {
       return editor_->Run();
+    } catch (const NoMoreKeys&) {
+      return kWaiting;
+    }
+  }
+  // A fresh run that has loaded the first listed lake and shows its edit screen: the test may
+  // change the game directory before ContinueEditing presses the keys queued after this.
+  bool LoadFirstListedLake() {
+    ran_ = true;
+    Keys().TypeKeys("\r");
+    editor_ = std::make_unique<LakeEditor>(*crt_, directory);
+    if (editor_->SelectLake() != Selection::Loaded) return false;
+    editor_->DrawEditScreen();
+    return true;
+  }
+  // Runs the command loop of the loaded lake on the keys queued since; it may be called again
+  // with more keys when the loop waited for one.
+  int ContinueEditing() {
+    try {
+      editor_->RunCommandLoop();
+      return kEnded;
     } catch (const NoMoreKeys&) {
       return kWaiting;
     }
@@ -623,6 +647,150 @@ TEST_F(LakeEditorTest, AWriteProtectedFishFileStays) {
   EXPECT_EQ(RunEditor(), kWaiting);
   EXPECT_EQ(ReadLake("LAKEMAP.P").CellAt(10, 10), 0xA000);
   EXPECT_EQ(FileBytes("FISHDAT.P"), "fish");
+}
+
+// --- A map removed or changed on disk since it was loaded.
+
+// Every way a save starts on the edit screen.
+enum class SaveKey { AnotherLake, Save, QuitSaving, SaveOverHelp };
+constexpr SaveKey kEverySaveKey[] = {SaveKey::AnotherLake, SaveKey::Save, SaveKey::QuitSaving, SaveKey::SaveOverHelp};
+
+std::string SaveKeyName(SaveKey key) {
+  switch (key) {
+    case SaveKey::AnotherLake: return "F8";
+    case SaveKey::Save: return "F9";
+    case SaveKey::QuitSaving: return "F10 Y";
+    case SaveKey::SaveOverHelp: return "F1 F9";
+  }
+  return "?";
+}
+
+class LakeChangedOnDiskTest : public LakeEditorTest {
+ protected:
+  void PressSave(SaveKey key) {
+    switch (key) {
+      case SaveKey::AnotherLake: Key(scan::kF8); break;
+      case SaveKey::Save: Key(scan::kF9); break;
+      case SaveKey::QuitSaving:
+        Key(scan::kF10);
+        Keys().TypeKeys("y");
+        break;
+      case SaveKey::SaveOverHelp:
+        Key(scan::kF1);
+        Key(scan::kF9);
+        break;
+    }
+  }
+  // LAKEMAP.A with its fish file, loaded, and the cell under the cursor made land.
+  void LoadAndEditLakeA() {
+    WriteLake("LAKEMAP.A", LakeMapRecord::NewLake());
+    temporary.WriteFile("FISHDAT.A", fish);
+    ASSERT_TRUE(LoadFirstListedLake());
+    Keys().TypeKeys("x");
+  }
+  // Another program's save: a new file renamed over the map.
+  void ReplaceLakeA(const std::string& bytes) {
+    temporary.WriteFile("LAKEMAP.NEW", bytes);
+    fs::rename(temporary.Path() / "LAKEMAP.NEW", temporary.Path() / "LAKEMAP.A");
+  }
+  bool EditKept() { return Editor().CurrentLakeFile() == "LAKEMAP.A" && Editor().Lake().CellAt(6, 6) == kLandCell; }
+  bool RemovedReportShown() const {
+    return Row(10).find("│  Runtime error 2   ") != std::string::npos &&
+           Row(11).find("│  LAKEMAP.A: cannot save: it was removed since it was loaded   ") != std::string::npos;
+  }
+  bool OverwriteAsked() const { return Row(14).find("│  Changed on disk. Overwrite? (Y/N)    │") != std::string::npos; }
+
+  const std::string fish = std::string(4500, 'f') + std::string(4500, '\x01');
+  const std::string otherWriters = [] {
+    LakeMapRecord lake = LakeMapRecord::NewLake();
+    lake.lakeName.SetText("Other Writer");
+    const LakeMapBytes bytes = lake.Encode();
+    return std::string(bytes.begin(), bytes.end());
+  }();
+};
+
+TEST_F(LakeChangedOnDiskTest, NoSaveBringsBackAMapRemovedSinceItWasLoaded) {
+  for (const SaveKey key : kEverySaveKey) {
+    LoadAndEditLakeA();
+    fs::remove(temporary.Path() / "LAKEMAP.A");
+    PressSave(key);
+    Keys().TypeKeys(" ");
+    PressSave(key);  // the edit screen is still up: the same keys save again
+    EXPECT_EQ(ContinueEditing(), kWaiting) << SaveKeyName(key) << " leaves the lake";
+    EXPECT_TRUE(RemovedReportShown()) << SaveKeyName(key) << ":\n" << Row(10) << "\n" << Row(11);
+    EXPECT_FALSE(fs::exists(temporary.Path() / "LAKEMAP.A")) << SaveKeyName(key);
+    EXPECT_EQ(FileBytes("FISHDAT.A"), fish) << SaveKeyName(key);
+    EXPECT_TRUE(EditKept()) << SaveKeyName(key);
+  }
+}
+
+TEST_F(LakeChangedOnDiskTest, OnceTheMapIsBackTheEditsCanBeSaved) {
+  LoadAndEditLakeA();
+  fs::remove(temporary.Path() / "LAKEMAP.A");
+  Key(scan::kF9);
+  Keys().TypeKeys(" ");
+  EXPECT_EQ(ContinueEditing(), kWaiting);
+  // Back, but not the file loaded: the save asks first.
+  ReplaceLakeA(otherWriters);
+  Key(scan::kF9);
+  Keys().TypeKeys("y");
+  EXPECT_EQ(ContinueEditing(), kWaiting);
+  EXPECT_EQ(ReadLake("LAKEMAP.A").CellAt(6, 6), kLandCell);
+  EXPECT_FALSE(fs::exists(temporary.Path() / "FISHDAT.A"));
+}
+
+TEST_F(LakeChangedOnDiskTest, AMapChangedSinceItWasLoadedIsWrittenOverOnlyWhenTheSysopSaysSo) {
+  for (const SaveKey key : kEverySaveKey) {
+    LoadAndEditLakeA();
+    ReplaceLakeA(otherWriters);
+    PressSave(key);
+    Keys().TypeKeys("n");
+    PressSave(key);  // N left the lake in the editor: the same keys save again
+    EXPECT_EQ(ContinueEditing(), kWaiting) << SaveKeyName(key) << " N leaves the lake";
+    EXPECT_TRUE(OverwriteAsked()) << SaveKeyName(key) << ":\n" << Row(14);
+    EXPECT_EQ(FileBytes("LAKEMAP.A"), otherWriters) << SaveKeyName(key);
+    EXPECT_EQ(FileBytes("FISHDAT.A"), fish) << SaveKeyName(key);
+    EXPECT_TRUE(EditKept()) << SaveKeyName(key);
+
+    LoadAndEditLakeA();
+    ReplaceLakeA(otherWriters);
+    PressSave(key);
+    Keys().TypeKeys("y");
+    EXPECT_EQ(ContinueEditing(), key == SaveKey::QuitSaving ? kEnded : kWaiting) << SaveKeyName(key);
+    EXPECT_EQ(ReadLake("LAKEMAP.A").CellAt(6, 6), kLandCell) << SaveKeyName(key) << " Y saves";
+    EXPECT_FALSE(fs::exists(temporary.Path() / "FISHDAT.A")) << SaveKeyName(key);
+  }
+}
+
+TEST_F(LakeChangedOnDiskTest, EveryWayAMapChangesOnDiskIsNoticed) {
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"renamed over", [&] { ReplaceLakeA(otherWriters); }},
+      {"rewritten in place", [&] { temporary.WriteFile("LAKEMAP.A", otherWriters + "tail"); }},
+      {"its time of change set",
+       [&] {
+         const fs::path map = temporary.Path() / "LAKEMAP.A";
+         fs::last_write_time(map, fs::last_write_time(map) - std::chrono::hours(1));
+       }},
+  };
+  for (const auto& [how, change] : changes) {
+    LoadAndEditLakeA();
+    change();
+    Key(scan::kF9);
+    EXPECT_EQ(ContinueEditing(), kWaiting) << how;
+    EXPECT_TRUE(OverwriteAsked()) << how << ":\n" << Row(14);
+    EXPECT_EQ(FileBytes("FISHDAT.A"), fish) << how;
+  }
+}
+
+TEST_F(LakeChangedOnDiskTest, TheEditorsOwnSavesAskNothing) {
+  LoadAndEditLakeA();
+  Key(scan::kF9);
+  Key(scan::kRight);
+  Keys().TypeKeys("x");
+  Key(scan::kF9);
+  EXPECT_EQ(ContinueEditing(), kWaiting);
+  EXPECT_EQ(ReadLake("LAKEMAP.A").CellAt(6, 7), kLandCell) << "the second save went through";
+  EXPECT_FALSE(OverwriteAsked());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that the next maintenance run stocks the changed lake from scratch.
 #include "lakeedit/lake_save.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "common/cover_rating.h"
@@ -43,13 +44,16 @@ bool LakeEditor::SaveLake() {
   std::copy(record.begin(), record.end(), bytes.begin());
   std::copy(lakeFileTail_.begin(), lakeFileTail_.end(), bytes.begin() + kLakeMapRecordSize);
   try {
-    // The maintenance never works on the lake meanwhile: it would stock fish for the old map.
-    const WriterLock lock = LockForSave(directory_);
-    // Written whole to a scratch file, flushed and renamed over the old map: a failed or
-    // killed save leaves the old lake or the new one, never half of either.
-    directory_.Replace(currentLakeFile_, bytes);
-    // Only a lake that is safely on disk loses its fish.
-    directory_.RemoveEverySpelling(fishFile);
+    // A map another program wrote since it was loaded is not written over unasked. The
+    // question waits without the writers' lock, so the lock is taken and the map looked at
+    // again after a Y: one removed meanwhile is still not made anew.
+    if (!WriteLakeFiles(bytes, fishFile, false)) {
+      if (!AskOverwrite()) {
+        ClosePopup(crt_, popup_);
+        return false;
+      }
+      WriteLakeFiles(bytes, fishFile, true);
+    }
   } catch (const IoError& error) {
     ClosePopup(crt_, popup_);
     ShowErrorReport(error);
@@ -57,6 +61,44 @@ bool LakeEditor::SaveLake() {
   }
   ClosePopup(crt_, popup_);
   return true;
+}
+
+bool LakeEditor::WriteLakeFiles(const std::vector<std::uint8_t>& bytes, const std::string& fishFile,
+                                bool overwriteChanged) {
+  // The maintenance never works on the lake meanwhile: it would stock fish for the old map.
+  const WriterLock lock = LockForSave(directory_);
+  // Looked at under the lock, so that none of our programs changes the map between the look
+  // and the write.
+  switch (directory_.LookSinceRead(currentLakeFile_)) {
+    case GameDirectory::SinceRead::Gone:
+      // The game cannot update a file removed since it was opened; writing it would bring back
+      // a lake the sysop removed, and take its fish with it.
+      throw IoError(ENOENT, currentLakeFile_, "cannot save: it was removed since it was loaded");
+    case GameDirectory::SinceRead::Changed:
+      if (!overwriteChanged) return false;
+      break;
+    case GameDirectory::SinceRead::Unchanged:
+      break;
+  }
+  // Written whole to a scratch file, flushed and renamed over the old map: a failed or
+  // killed save leaves the old lake or the new one, never half of either.
+  directory_.Replace(currentLakeFile_, bytes);
+  // The next save compares against the map written here, not the one loaded.
+  directory_.RememberAsRead(currentLakeFile_);
+  // Only a lake that is safely on disk loses its fish.
+  directory_.RemoveEverySpelling(fishFile);
+  return true;
+}
+
+bool LakeEditor::AskOverwrite() {
+  // The last line of the save box; a sysop who walks away must not hold up the maintenance,
+  // so no lock is held while it waits.
+  crt_.Write("  Changed on disk. Overwrite? (Y/N)");
+  std::uint8_t key = 0;
+  do {
+    key = ReadUpperKey();
+  } while (key != kKeyEscape && key != 'N' && key != 'Y');
+  return key == 'Y';
 }
 
 void LakeEditor::ShowErrorReport(const IoError& error) {

@@ -208,6 +208,8 @@ bool LakeEditor::CreateLake() {
   try {
     const WriterLock lock = LockForSave(directory_);
     directory_.CreateNew(currentLakeFile_, lake.Encode());
+    // The first save compares against the file made here.
+    directory_.RememberAsRead(currentLakeFile_);
   } catch (const IoError& error) {
     ShowErrorReport(error);
     return false;

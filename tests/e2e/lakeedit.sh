@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # lakeedit in a real terminal, as a sysop uses it: the lake list, a new lake painted and saved
-# (checked byte for byte), the pop-up boxes, both maps, a failed save, a killed save, and the
-# terminal given back afterwards.
+# (checked byte for byte), the pop-up boxes, both maps, a failed save, a map removed or
+# replaced from outside while it is loaded, a killed save, and the terminal given back
+# afterwards.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/tmux.bash"
 
@@ -250,6 +251,37 @@ press F10 "Do you want to save LAKEMAP.RO (Y/N)?" >/dev/null
 send_keys y
 check "once the file is writable F10 Y saves and ends" ended_cleanly
 check "  ... with the new name, the fish file gone" bash -c "grep -q Edited '$game/LAKEMAP.RO' && [ ! -e '$game/FISHDAT.RO' ]"
+
+# --- A map removed from another shell while it is loaded is not made anew; one replaced is
+# written over only when the sysop says so.
+game=$(new_game_dir)
+cp "$state/first.save" "$game/LAKEMAP.A"
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(250)) * 36)' >"$state/fish.a"
+cp "$state/fish.a" "$game/FISHDAT.A"
+start_lakeedit "$game"
+send_keys Enter
+wait_for_text "Lake Name  : Lake No Name" >/dev/null
+rm "$game/LAKEMAP.A"
+send_keys F8
+check "F8 on a map removed since it was loaded shows the error report" wait_for_text "Runtime error 2"
+check "  ... saying why" wait_for_text "LAKEMAP.A: cannot save: it was removed since it was loaded"
+check "  ... the map is not made anew" [ ! -e "$game/LAKEMAP.A" ]
+check "  ... the fish file keeps its 9000 bytes" cmp "$state/fish.a" "$game/FISHDAT.A"
+send_keys Space
+check "  ... and the lake stays in the editor" wait_for_text "Lake Name  : Lake No Name"
+cp "$state/new.lake" "$game/other.lake"
+mv "$game/other.lake" "$game/LAKEMAP.A"
+send_keys F9
+check "a save over a map put there since asks first" wait_for_text "Changed on disk. Overwrite? (Y/N)"
+send_keys n
+wait_for_text "Lake Name  : Lake No Name" >/dev/null
+check "  ... N leaves the other map and the fish file" bash -c "cmp -s '$state/new.lake' '$game/LAKEMAP.A' && cmp -s '$state/fish.a' '$game/FISHDAT.A'"
+press F10 "Do you want to save LAKEMAP.A (Y/N)?" >/dev/null
+send_keys y
+wait_for_text "Changed on disk. Overwrite? (Y/N)" >/dev/null
+send_keys y
+check "  ... Y saves and F10 ends" ended_cleanly
+check "  ... with this lake's map, the fish file gone" bash -c "cmp -s '$state/first.save' '$game/LAKEMAP.A' && [ ! -e '$game/FISHDAT.A' ]"
 
 # --- A save killed at any moment leaves the old lake map or the new one, whole.
 game=$(new_game_dir)

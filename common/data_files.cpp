@@ -311,12 +311,14 @@ IoError GameDirectory::TooLarge(const std::string& resolved, std::uint64_t size,
 GameDirectory::SinceRead GameDirectory::LookSinceRead(std::string_view name) const {
   const auto resolved = FindExisting(name);
   if (!resolved) return SinceRead::Gone;
+  const auto read = readStatus_.find(*resolved);
+  // A name read through a link is compared by the file the link names, as it was read.
+  const bool throughLink = read != readStatus_.end() && read->second.throughLink;
   struct stat now {};
-  if (::lstat((root_ / *resolved).c_str(), &now) != 0) {
+  if ((throughLink ? ::stat : ::lstat)((root_ / *resolved).c_str(), &now) != 0) {
     if (errno == ENOENT) return SinceRead::Gone;
     throw IoError::FromErrno(errno, *resolved, "cannot look at the file");
   }
-  const auto read = readStatus_.find(*resolved);
   if (read == readStatus_.end()) return SinceRead::Changed;
   const struct stat& then = read->second.info;
   const bool same = now.st_dev == then.st_dev && now.st_ino == then.st_ino && now.st_size == then.st_size &&

@@ -378,7 +378,8 @@ void ReadOpened(int fd, const struct stat& info, std::size_t maxBytes, const std
                 const std::function<void(std::span<std::uint8_t>)>* arrived = nullptr) {
   constexpr std::size_t kStretch = 256 * 1024;
   // One byte more than the size tells a file that grew meanwhile from one read whole.
-  const std::size_t want = std::min(maxBytes, static_cast<std::size_t>(info.st_size) + 1);
+  // (Counted in 64 bits: a size_t of 32 bits would cut a file's size past 4 GiB.)
+  const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, static_cast<std::uint64_t>(info.st_size) + 1));
   bytes.reserve(want);
   AdviseHugePages(bytes.data(), want);
   bytes.resize(want);

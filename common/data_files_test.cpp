@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <functional>
@@ -309,6 +312,23 @@ TEST_F(DataFilesTest, TheKernelsViewsAreNoDataFiles) {
   const FileRead read = GameDirectory(root_).Read("TOURMENT.DAT");
   EXPECT_FALSE(read.bytes);
   EXPECT_EQ(read.openError, EINVAL);
+}
+
+// A file past 4 GiB (sparse, so it takes no room) is opened, its size seen whole and the file
+// replaced, on a 32-bit host as well: cut to 32 bits its 5 GiB would read as 1 GiB, under the
+// limit that refuses it below.
+TEST_F(DataFilesTest, AFileLargerThanFourGibibytesIsSeenWhole) {
+  constexpr std::uint64_t kFiveGibibytes = std::uint64_t{5} << 30;
+  Write("FISHNEWS.DAT", "news");
+  ASSERT_EQ(::truncate((root_ / "FISHNEWS.DAT").c_str(), static_cast<off_t>(kFiveGibibytes)), 0)
+      << std::strerror(errno);
+  GameDirectory directory(root_);
+  const FileRead read = directory.Read("FISHNEWS.DAT", 4, kFiveGibibytes);
+  ASSERT_TRUE(read.bytes) << std::strerror(read.openError);
+  EXPECT_EQ(*read.bytes, (std::vector<std::uint8_t>{'n', 'e', 'w', 's'}));
+  ExpectIoError([&] { directory.Read("FISHNEWS.DAT", 4, kFiveGibibytes - 1); }, EFBIG, "FISHNEWS.DAT");
+  directory.Replace("FISHNEWS.DAT", std::vector<std::uint8_t>{'o', 'l', 'd'});
+  EXPECT_EQ(temporary_.ReadFile("FISHNEWS.DAT"), "old");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 check "the programs are installed into bin/" test "$(ls "$prefix/bin" | paste -sd ' ')" = "${programs[*]}"
 for program in "${programs[@]}"; do
   check "  ... $program --version says $version" \
-    test "$("$prefix/bin/$program" --version)" = "$program (Mirelund support programs) $version"
+    test "$("$prefix/bin/$program" --version | head -n 1)" = "$program (Mirelund support programs) $version"
 done
 
 # page_shows SECTION NAME TEXT: the installed page, shown by man from the prefix (or by

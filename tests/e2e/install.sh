@@ -14,7 +14,7 @@ check "the programs are installed into bin/, with mirelund-new-game" \
   test "$(ls "$prefix/bin" | paste -sd ' ')" = "$(printf '%s\n' "${programs[@]}" mirelund-new-game | LC_ALL=C sort | paste -sd ' ')"
 for program in "${programs[@]}"; do
   check "  ... $program --version says $version" \
-    test "$("$prefix/bin/$program" --version)" = "$program (Mirelund support programs) $version"
+    test "$("$prefix/bin/$program" --version | head -n 1)" = "$program (Mirelund support programs) $version"
 done
 
 # page_shows SECTION NAME TEXT: the installed (gzipped) page, shown by man from the prefix

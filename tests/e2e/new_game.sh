@@ -25,11 +25,11 @@ check "without a name PLINE.CFG names \"BBS Name\", as doorcfg's own default" \
 before=$(ls -l --time-style=+%s.%N "$game" | md5sum)
 status=0
 "$new_game" "$game" >/dev/null 2>&1 || status=$?
-check "a directory that is not empty is refused" test "$status" -ne 0
+check "a directory that is not empty is refused with 73" test "$status" -eq 73
 check "  ... and left as it was" test "$(ls -l --time-style=+%s.%N "$game" | md5sum)" = "$before"
 status=0
 "$new_game" >/dev/null 2>&1 || status=$?
-check "no directory: the usage, exit code 2" test "$status" -eq 2
+check "no directory: the usage, exit code 64" test "$status" -eq 64
 
 # A Saturday's run, frozen in time so that the same weather and fish are drawn: the roll-over
 # leaves the empty standings byte for byte as they were, and a game whose news file is

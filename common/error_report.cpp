@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 
 #include "common/cp437.h"
 #include "common/root_run.h"
+#include "common/writer_lock.h"
 
 namespace mirelund {
 
@@ -25,6 +27,15 @@ void WriteErrorReport(std::ostream& out, const IoError& error) {
       << Cp437ToUtf8(error.File()) << ": " << Cp437ToUtf8(error.Reason()) << '\n';
 }
 
+int ExitCodeOf(const IoError& error) {
+  const int code = error.Code();
+  // The lock file's name may come with the folder a program was given (laketext's maps).
+  if (code == EAGAIN && std::filesystem::path(error.File()).filename() == kLockFileName) return EX_TEMPFAIL;
+  if (code >= EX__BASE && code <= EX__MAX) return EX_IOERR;
+  // Exit codes are eight bits wide; a number that does not fit still fails the run.
+  return code > 0 && code < 256 ? code : 255;
+}
+
 int RunWithErrorReport(const std::function<int()>& body, const std::function<void()>& beforeReport) {
   auto report = [&](const IoError& error) {
     if (beforeReport) beforeReport();
@@ -32,9 +43,7 @@ int RunWithErrorReport(const std::function<int()>& body, const std::function<voi
     std::fflush(stdout);
     WriteErrorReport(std::cerr, error);
     std::cerr.flush();
-    // Exit codes are eight bits wide; a number that does not fit still fails the run.
-    const int code = error.Code();
-    return code > 0 && code < 256 ? code : 255;
+    return ExitCodeOf(error);
   };
   try {
     return body();

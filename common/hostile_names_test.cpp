@@ -65,7 +65,7 @@ TEST(HostileNames, EveryOutputPointShowsTheirBytesAsGlyphs) {
       {"a finished update on the console",
        [] {
          std::ostringstream out;
-         LineConsole console(out, false);
+         LineConsole console(out, true);
          ShowRecovery({JournalRecovery::Outcome::Finished, {kHostile, "PLAYER.DAT"}, {}}, console);
          return out.str();
        },
@@ -82,12 +82,12 @@ TEST(HostileNames, EveryOutputPointShowsTheirBytesAsGlyphs) {
       {"an unknown argument",
        [] {
          std::ostringstream out, err;
-         char* arguments[] = {const_cast<char*>(kHostile.c_str())};
-         AnswerCommandLine(arguments, "lakeview", "usage\n", {}, out, err);
+         char* arguments[] = {const_cast<char*>("lakeview"), const_cast<char*>(kHostile.c_str())};
+         AnswerCommandLine(ReadCommandLine(2, arguments), "lakeview", "usage\n", out, err);
          return out.str() + err.str();
        },
        // The argument stops at its NUL, as a command line's arguments do.
-       "lakeview: unknown argument: \u2190]2;PWNED\u2022\u2190[2J\n\nusage\n"},
+       "lakeview: unknown argument: \u2190]2;PWNED\u2022\u2190[2J\n\nusage\n" + HelpTrailer()},
   };
   for (const OutputPoint& point : points) {
     const std::string output = point.output();

@@ -10,42 +10,67 @@ namespace mirelund {
 
 LineConsole LineConsole::OnStandardOutput() { return LineConsole(std::cout, ::isatty(STDOUT_FILENO) == 1); }
 
-void LineConsole::Track(std::string_view text) {
+void LineConsole::Put(std::string_view glyph) {
+  if (isTerminal_) {
+    out_ << glyph;
+  } else if (static_cast<std::size_t>(column_) <= row_.size()) {
+    row_[static_cast<std::size_t>(column_ - 1)] = std::string(glyph);
+  } else {
+    row_.emplace_back(glyph);
+  }
+  ++column_;
+  lineOpen_ = true;
+}
+
+void LineConsole::CarriageReturn() {
+  if (isTerminal_) out_ << '\r';
+  column_ = 1;
+}
+
+void LineConsole::LineFeed() {
+  if (!isTerminal_) {
+    for (const std::string& glyph : row_) out_ << glyph;
+    row_.clear();
+    column_ = 1;
+  }
+  out_ << '\n';
+  lineOpen_ = false;
+}
+
+void LineConsole::Write(std::string_view text) {
   for (const char c : text) {
     if (c == '\r') {
-      column_ = 1;
+      CarriageReturn();
     } else if (c == '\n') {
-      lineOpen_ = false;
+      LineFeed();
     } else {
-      ++column_;
-      lineOpen_ = true;
+      Put(std::string_view(&c, 1));
     }
   }
 }
 
-void LineConsole::Write(std::string_view text) {
-  out_ << text;
-  Track(text);
-}
-
 void LineConsole::WriteCp437(std::string_view text) {
-  out_ << Cp437ToUtf8(text);
-  column_ += static_cast<int>(text.size());
-  if (!text.empty()) lineOpen_ = true;
+  for (const char c : text) Put(Cp437ToUtf8(std::string_view(&c, 1)));
 }
 
 void LineConsole::WriteLine(std::string_view text) {
   Write(text);
-  Write("\r\n");
+  if (isTerminal_) CarriageReturn();
+  LineFeed();
 }
 
 void LineConsole::WriteStatus(std::string_view text) {
   Write(text);
-  Write("\r");
+  CarriageReturn();
 }
 
 void LineConsole::ClearScreen() {
-  if (isTerminal_) out_ << "\x1b[2J\x1b[H";
+  // Off a terminal there is nothing to clear; an open line is kept, as a line of its own.
+  if (isTerminal_) {
+    out_ << "\x1b[2J\x1b[H";
+  } else if (!row_.empty()) {
+    LineFeed();
+  }
   column_ = 1;
   lineOpen_ = false;
 }

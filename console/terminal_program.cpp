@@ -1,6 +1,5 @@
 #include "console/terminal_program.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "common/command_line.h"
@@ -13,7 +12,7 @@ namespace mirelund {
 
 namespace {
 
-constexpr std::string_view kRawOption = "--cp437";
+constexpr ProgramOption kRawOption[] = {{"cp437"}};
 
 }  // namespace
 
@@ -29,14 +28,11 @@ std::string TerminalUsage(const TerminalProgram& program) {
 }
 
 int RunOnTerminal(const TerminalProgram& program, int argc, char** argv, const std::function<int(Crt&)>& body) {
-  const auto arguments = ArgumentsOf(argc, argv);
-  if (const auto code = AnswerCommandLine(arguments, program.name, TerminalUsage(program),
-                                          [](std::string_view option) { return option == kRawOption; },
-                                          std::cout, std::cerr)) {
+  const CommandLine line = ReadCommandLine(argc, argv, kRawOption);
+  if (const auto code = AnswerCommandLine(line, program.name, TerminalUsage(program), std::cout, std::cerr)) {
     return *code;
   }
-  const bool raw = std::any_of(arguments.begin(), arguments.end(),
-                               [](const char* argument) { return argument == kRawOption; });
+  const bool raw = line.Has("cp437");
   if (program.worksInCurrentDirectory) {
     // Before the terminal is taken over, so that a refusal reads as a plain line.
     const int code = RunWithErrorReport([] {
@@ -49,8 +45,10 @@ int RunOnTerminal(const TerminalProgram& program, int argc, char** argv, const s
   try {
     terminal.Start();
   } catch (const TerminalUnavailable& problem) {
+    // Started without a (usable) terminal, from cron or with its output redirected, is a
+    // wrong way to call the program, not a file fault.
     std::cerr << program.name << ": " << problem.what() << '\n';
-    return 1;
+    return kExitUsage;
   }
   // Warnings wait for the terminal to be given back: written now, they would land in the picture.
   HoldWarnings();

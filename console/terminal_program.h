@@ -25,8 +25,9 @@ std::string TerminalUsage(const TerminalProgram& program);
 
 // Answers --help and --version, then runs `body` on the real terminal and returns the
 // program's exit code: the body's own, the error report's number (written after the terminal
-// is given back), 1 when there is no usable terminal, 2 for a wrong command line, 77 for a
-// root run refused before the terminal is taken (worksInCurrentDirectory).
+// is given back, 75 for a save that found the directory busy), 64 (EX_USAGE) for a wrong
+// command line or when there is no usable terminal, 77 for a root run refused before the
+// terminal is taken (worksInCurrentDirectory).
 int RunOnTerminal(const TerminalProgram& program, int argc, char** argv, const std::function<int(Crt&)>& body);
 
 }  // namespace mirelund

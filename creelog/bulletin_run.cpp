@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 
+#include "common/command_line.h"
 #include "common/record_fish.h"
 #include "common/text_fields.h"
 #include "common/tournament.h"
@@ -147,14 +148,20 @@ void RestoreConsole(LineConsole& console) {
   ResetColours(console);
 }
 
+void ShowCreelogUsage(LineConsole& console) {
+  ShowUsage(console);
+  WriteClosingLine(console);
+  RestoreConsole(console);
+}
+
 int RunCreelog(const std::vector<std::string>& arguments, LineConsole& console, const GameDirectory& directory) {
   const std::optional<BulletinNames> names = BulletinNamesFromArguments(arguments);
-  if (names) {
-    SetTextColour(console, kWhite);
-    MakeBulletins(*names, console, directory);
-  } else {
-    ShowUsage(console);
+  if (!names) {
+    ShowCreelogUsage(console);
+    return kExitUsage;
   }
+  SetTextColour(console, kWhite);
+  MakeBulletins(*names, console, directory);
   WriteClosingLine(console);
   RestoreConsole(console);
   return 0;

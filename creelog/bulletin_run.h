@@ -12,8 +12,12 @@
 namespace mirelund {
 
 // The data files are read from `directory`; relative bulletin paths are taken from there
-// too. Returns the exit code of a planned end; a file error throws IoError.
+// too. Returns the exit code of a planned end: 0, or 64 (EX_USAGE) after the usage screen for
+// a wrong argument count; a file error throws IoError.
 int RunCreelog(const std::vector<std::string>& arguments, LineConsole& console, const GameDirectory& directory);
+
+// The usage screen, which --help and a wrong command line show, and the closing line.
+void ShowCreelogUsage(LineConsole& console);
 
 // Writes a bulletin whole through a scratch file renamed into place, so a BBS showing it
 // meanwhile never sees half of it and a failed run leaves the previous one whole.

@@ -44,9 +44,36 @@ class BulletinRunTest : public ::testing::Test {
     EXPECT_EQ(::stat((root_ / name).c_str(), &info), 0);
     return info.st_ino;
   }
-  int Run(const std::vector<std::string>& arguments, bool isTerminal = false) {
+  // The run on a terminal console, whose output is the game's byte for byte.
+  int Run(const std::vector<std::string>& arguments, bool isTerminal = true) {
     LineConsole console(out_, isTerminal);
     return RunCreelog(arguments, console, GameDirectory(root_));
+  }
+  // What the run wrote, without the terminal's colours, clearing and bell.
+  std::string Text() const {
+    const std::string all = out_.str();
+    std::string text;
+    for (std::size_t at = 0; at < all.size(); ++at) {
+      if (all[at] == '\x1b') {
+        at = all.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at);
+        if (at == std::string::npos) break;
+      } else if (all[at] != '\a') {
+        text += all[at];
+      }
+    }
+    return text;
+  }
+  // Off a terminal the same lines come with bare line feeds and nothing else of a terminal's.
+  void ExpectTheSameLinesOffATerminal(const std::vector<std::string>& arguments, int code) {
+    const std::string onTerminal = Text();
+    std::string lines;
+    for (const char c : onTerminal) {
+      if (c != '\r') lines += c;
+    }
+    out_.str("");
+    EXPECT_EQ(Run(arguments, /*isTerminal=*/false), code);
+    EXPECT_EQ(out_.str(), lines);
+    EXPECT_EQ(out_.str().find_first_of("\r\x1b\a"), std::string::npos);
   }
 
   TemporaryDirectory game_;
@@ -60,15 +87,15 @@ const std::string kClosing = "        ---====(Thanks for Using Mirelund)====---\
 TEST_F(BulletinRunTest, NormalRunConsoleLinesAreTheRunsOwn) {
   WriteDataFiles();
   EXPECT_EQ(Run({}), 0);
-  const std::string out = out_.str();
+  const std::string out = Text();
   EXPECT_EQ(out.substr(0, 4 + kTitle.size()), "\r\n\r\n" + kTitle);
   EXPECT_NE(out.find("creelog version"), std::string::npos);
   const std::string tail =
       "\r\nCreating CREELOG.ASC - MRL report file\r\n\r\nCreating CREELOG.ANS - MRL Color Report File\r\n" + kClosing;
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
-  EXPECT_EQ(out.find_first_of("\x1b\a"), std::string::npos);  // plain lines off a terminal
   EXPECT_EQ(Listing(), (std::vector<std::string>{"CREELOG.ANS", "CREELOG.ASC", "Score.Dat", "TOURMENT.DAT"}));
+  ExpectTheSameLinesOffATerminal({}, 0);  // plain lines off a terminal
 }
 
 TEST_F(BulletinRunTest, OnATerminalTheConsoleColoursBecomeAnsiColours) {
@@ -86,8 +113,8 @@ TEST_F(BulletinRunTest, WrongArgumentCountShowsUsageAndTouchesNothing) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"one"}, std::vector<std::string>{"a", "b", "c"}}) {
     out_.str("");
-    EXPECT_EQ(Run(arguments), 0);
-    const std::string out = out_.str();
+    EXPECT_EQ(Run(arguments), 64);
+    const std::string out = Text();
     EXPECT_EQ(out.rfind(kTitle, 0), 0u);
     EXPECT_NE(out.find("\r\nCorrect Syntax is:\r\n\r\nCreelog <ASCII Path and FileName> <ANSI Path and FileName>\r\n"),
               std::string::npos);
@@ -97,6 +124,7 @@ TEST_F(BulletinRunTest, WrongArgumentCountShowsUsageAndTouchesNothing) {
     EXPECT_NE(out.find("in the Current Directory\r\n\r\n" + kClosing), std::string::npos);
     EXPECT_EQ(out.find("Creating"), std::string::npos);
     EXPECT_TRUE(Listing().empty());
+    ExpectTheSameLinesOffATerminal(arguments, 64);
   }
   out_.str("");
   Run({"one"}, /*isTerminal=*/true);
@@ -107,7 +135,7 @@ TEST_F(BulletinRunTest, MissingScoreFileFailsBeforeAnyBulletinIsTouched) {
   WriteFile("tourment.dat", std::string(kTournamentFileSize, '\0'));
   WriteFile("CREELOG.ASC", "yesterday");
   ExpectIoError([&] { Run({}); }, ENOENT, "score.dat");
-  EXPECT_NE(out_.str().find("Creating CREELOG.ASC - MRL report file\r\n"), std::string::npos);
+  EXPECT_NE(Text().find("Creating CREELOG.ASC - MRL report file\r\n"), std::string::npos);
   EXPECT_EQ(ReadFile(root_ / "CREELOG.ASC"), "yesterday");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"CREELOG.ASC", "tourment.dat"}));
 }
@@ -146,7 +174,7 @@ TEST_F(BulletinRunTest, AnUpdateLeftHalfDoneIsFinishedBeforeTheTournamentIsRead)
   WriteFile(std::string(kJournalFileName), EncodeJournal(journal));
 
   EXPECT_EQ(Run({}), 0);
-  EXPECT_NE(out_.str().find("\r\n\r\nFinished an interrupted update: TOURMENT.DAT, PLAYER.DAT\r\nCreating CREELOG.ASC"),
+  EXPECT_NE(Text().find("\r\n\r\nFinished an interrupted update: TOURMENT.DAT, PLAYER.DAT\r\nCreating CREELOG.ASC"),
             std::string::npos);
   EXPECT_NE(ReadFile(root_ / "CREELOG.ASC").find("Ann Angler"), std::string::npos);
   EXPECT_EQ(ReadFile(root_ / "PLAYER.DAT"), "new players");

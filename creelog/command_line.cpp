@@ -10,8 +10,4 @@ std::optional<BulletinNames> BulletinNamesFromArguments(const std::vector<std::s
   return std::nullopt;
 }
 
-bool AsksForVersion(const std::vector<std::string>& arguments) {
-  return arguments.size() == 1 && arguments[0] == "--version";
-}
-
 }  // namespace mirelund

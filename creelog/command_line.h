@@ -18,7 +18,4 @@ struct BulletinNames {
 // count is neither 0 nor 2, which asks for the usage screen.
 std::optional<BulletinNames> BulletinNamesFromArguments(const std::vector<std::string>& arguments);
 
-// The one argument that does not ask for the usage screen: --version alone.
-bool AsksForVersion(const std::vector<std::string>& arguments);
-
 }  // namespace mirelund

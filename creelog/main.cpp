@@ -1,10 +1,11 @@
 // The bulletin generator: turns the tournament and record fish files of the game directory
 // (the current directory) into the plain and the colour high-score bulletin.
 #include <iostream>
+#include <limits>
 #include <string>
-#include <vector>
 
 #include "common/command_line.h"
+#include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/error_report.h"
 #include "common/line_console.h"
@@ -13,20 +14,38 @@
 #include "creelog/command_line.h"
 
 int main(int argc, char** argv) {
-  const auto given = mirelund::ArgumentsOf(argc, argv);
-  const std::vector<std::string> arguments(given.begin(), given.end());
-  // Every other single argument (--help among them) shows the usage screen.
-  if (mirelund::AsksForVersion(arguments)) {
-    std::cout << mirelund::VersionLine("creelog") << std::endl;
+  using namespace mirelund;
+  // The bulletin paths are counted below: none, or two.
+  const CommandLine line = ReadCommandLine(argc, argv, {}, std::numeric_limits<std::size_t>::max());
+  if (line.asks == CommandLine::Asks::Version) {
+    std::cout << VersionText("creelog") << std::flush;
     return 0;
   }
-  mirelund::LineConsole console = mirelund::LineConsole::OnStandardOutput();
-  const mirelund::GameDirectory directory(".");
-  return mirelund::RunWithErrorReport(
+  LineConsole console = LineConsole::OnStandardOutput();
+  if (line.asks == CommandLine::Asks::Help) {
+    ShowCreelogUsage(console);
+    console.Write(HelpTrailer());
+    console.Flush();
+    return 0;
+  }
+  // A wrong command line gets the game's usage screen, and a line on standard error that a cron
+  // mail shows first; nothing is read or written.
+  const std::string wrong =
+      line.asks == CommandLine::Asks::Wrong ? line.wrong
+      : BulletinNamesFromArguments(line.operands)
+          ? std::string()
+          : "takes no argument or two bulletin paths, not " + std::to_string(line.operands.size());
+  if (!wrong.empty()) {
+    std::cerr << "creelog: " << Cp437ToUtf8(wrong) << std::endl;
+    ShowCreelogUsage(console);
+    return kExitUsage;
+  }
+  const GameDirectory directory(".");
+  return RunWithErrorReport(
       [&] {
         // Run as root, the bulletins are made with the rights of the game directory's owner.
-        mirelund::ActAsOwnerOf(".");
-        return mirelund::RunCreelog(arguments, console, directory);
+        ActAsOwnerOf(".");
+        return RunCreelog(line.operands, console, directory);
       },
-                                      [&] { mirelund::RestoreConsole(console); });
+      [&] { RestoreConsole(console); });
 }

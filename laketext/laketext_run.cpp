@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "common/command_line.h"
 #include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/io_error.h"
@@ -131,23 +132,26 @@ int Make(const std::string& textArgument, const std::string& mapArgument, std::i
 
 }  // namespace
 
-int RunLaketext(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
-  const auto wrong = [&](const std::string& what) {
-    Complain(err, what);
-    err << '\n' << kLaketextUsage << std::flush;
-    return 2;
-  };
-  if (arguments.empty()) return wrong("say show or make");
+std::optional<std::string> WrongLaketextCommand(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return "say show or make";
   const std::string& command = arguments[0];
   if (command == "show") {
-    if (arguments.size() != 2) return wrong("show takes one lake map");
-    return Show(arguments[1], out);
+    if (arguments.size() != 2) return "show takes one lake map";
+    return std::nullopt;
   }
   if (command == "make") {
-    if (arguments.size() != 3) return wrong("make takes a text and a lake map");
-    return Make(arguments[1], arguments[2], in, err);
+    if (arguments.size() != 3) return "make takes a text and a lake map";
+    return std::nullopt;
   }
-  return wrong("unknown command: " + command);
+  return "unknown command: " + command;
+}
+
+int RunLaketext(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (const std::optional<std::string> wrong = WrongLaketextCommand(arguments)) {
+    return RefuseCommandLine("laketext", *wrong, kLaketextUsage, err);
+  }
+  if (arguments[0] == "show") return Show(arguments[1], out);
+  return Make(arguments[1], arguments[2], in, err);
 }
 
 }  // namespace mirelund

@@ -12,16 +12,19 @@
 
 int main(int argc, char** argv) {
   using namespace mirelund;
-  const auto given = ArgumentsOf(argc, argv);
-  const auto takes = [](std::string_view argument) { return argument == "-" || !argument.starts_with("-"); };
-  if (const auto code = AnswerCommandLine(given, "laketext", kLaketextUsage, takes, std::cout, std::cerr)) {
-    return *code;
+  // `-` (standard input as the text) is an argument of its own; a map whose name starts with a
+  // dash comes after `--`.
+  const CommandLine line = ReadCommandLine(argc, argv, {}, 3);
+  if (const auto code = AnswerCommandLine(line, "laketext", kLaketextUsage, std::cout, std::cerr)) return *code;
+  const std::vector<std::string>& arguments = line.operands;
+  // A wrong command is refused before any file is looked at.
+  if (const auto wrong = WrongLaketextCommand(arguments)) {
+    return RefuseCommandLine("laketext", *wrong, kLaketextUsage, std::cerr);
   }
-  const std::vector<std::string> arguments(given.begin(), given.end());
   return RunWithErrorReport([&] {
     // Run as root, the text and the map are read and written with the rights of the owner of
     // the map's directory (the map is the last argument of both commands).
-    if (arguments.size() >= 2) ActAsOwnerOf(DirectoryOf(arguments.back()).Root(), arguments.back());
+    ActAsOwnerOf(DirectoryOf(arguments.back()).Root(), arguments.back());
     return RunLaketext(arguments, std::cin, std::cout, std::cerr);
   });
 }

@@ -15,51 +15,31 @@
 namespace mirelund {
 
 const std::string_view kLakeviewUsage =
-    "Usage: lakeview LAKEMAP.TAG [-o PICTURE.png] [--ans PICTURE.ans]\n"
+    "Usage: lakeview LAKEMAP.TAG {-o PICTURE.png | --ans PICTURE.ans}...\n"
     "       lakeview --help | --version\n"
     "\n"
     "Draws a lake of the Mirelund fishing door: depth, land, cover and the boat start from\n"
     "the lake map, and every fish of the lake's fish file (FISHDAT.TAG beside the map), with\n"
     "a legend of the species and their counts. At least one picture must be asked for.\n"
     "\n"
-    "  -o FILE      write the picture as a PNG image\n"
-    "  --ans FILE   write it as an ANSI bulletin in code page 437, 79 columns, for callers\n"
-    "  --help       show this text and end\n"
-    "  --version    show the version and end\n"
+    "  -o, --output FILE  write the picture as a PNG image\n"
+    "  --ans FILE         write it as an ANSI bulletin in code page 437, 79 columns,\n"
+    "                     for callers\n"
+    "  --help             show this text and end\n"
+    "  --version          show the version and end\n"
     "\n"
     "A line for each picture written says what it shows. The game's files are only read:\n"
     "a picture is never written over the lake map or its fish file.\n";
 
-ParsedCommandLine ParseLakeviewArguments(std::span<char* const> arguments, std::ostream& out, std::ostream& err) {
-  LakeviewRequest request;
-  std::optional<std::string>* awaiting = nullptr;  // the option whose file name comes next
-  bool twoMaps = false;
-  const auto takes = [&](std::string_view argument) {
-    if (awaiting) {
-      *awaiting = std::string(argument);
-      awaiting = nullptr;
-      return true;
-    }
-    if (argument == "-o") {
-      awaiting = &request.pngPath;
-      return true;
-    }
-    if (argument == "--ans") {
-      awaiting = &request.ansPath;
-      return true;
-    }
-    if (argument.starts_with("-") || argument.empty()) return false;
-    if (!request.mapPath.empty()) twoMaps = true;
-    request.mapPath = std::string(argument);
-    return !twoMaps;
-  };
-  if (const auto code = AnswerCommandLine(arguments, "lakeview", kLakeviewUsage, takes, out, err)) return {{}, *code};
+ParsedCommandLine ParseLakeviewArguments(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  static constexpr ProgramOption kOptions[] = {{"output", 'o', true}, {"ans", '\0', true}};
+  const CommandLine line = ReadCommandLine(argc, argv, kOptions, 1);
+  if (const auto code = AnswerCommandLine(line, "lakeview", kLakeviewUsage, out, err)) return {{}, *code};
   const auto refuse = [&](std::string_view why) {
-    err << "lakeview: " << Cp437ToUtf8(why) << "\n\n" << kLakeviewUsage << std::flush;
-    return ParsedCommandLine{{}, 2};
+    return ParsedCommandLine{{}, RefuseCommandLine("lakeview", why, kLakeviewUsage, err)};
   };
-  if (awaiting) return refuse("an option needs a file name: " + std::string(arguments.back()));
-  if (request.mapPath.empty()) return refuse("no lake map given");
+  if (line.operands.empty()) return refuse("no lake map given");
+  LakeviewRequest request{line.operands[0], line.Value("output"), line.Value("ans")};
   if (!request.pngPath && !request.ansPath) return refuse("no picture asked for (-o or --ans)");
   return {request, 0};
 }

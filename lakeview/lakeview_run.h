@@ -20,14 +20,14 @@ struct LakeviewRequest {
   std::optional<std::string> ansPath;
 };
 
-// Reads the arguments (without the program's name): --help and --version are answered on
+// Reads the command line (argv[0] the program's name; getopt_long may reorder argv): --help and --version are answered on
 // `out`, a wrong command line gets the usage on `err`; then the exit code is set and nothing
 // is to be drawn.
 struct ParsedCommandLine {
   std::optional<LakeviewRequest> request;
   int exitCode = 0;
 };
-ParsedCommandLine ParseLakeviewArguments(std::span<char* const> arguments, std::ostream& out, std::ostream& err);
+ParsedCommandLine ParseLakeviewArguments(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // Reads the lake map at `mapPath` (its name matched without regard to case in its folder)
 // and the fish file FISHDAT.<tag> beside it. A map shorter than its record, a fish file

@@ -16,11 +16,13 @@ namespace {
 
 std::string Blank(std::size_t size) { return std::string(size, '\0'); }
 
-// Arguments as main receives them after the program's name.
+// Arguments as main receives them, the program's name first.
 struct Arguments {
   explicit Arguments(std::vector<std::string> words) : strings(std::move(words)) {
+    strings.insert(strings.begin(), "lakeview");
     for (std::string& word : strings) pointers.push_back(word.data());
   }
+  int Count() const { return static_cast<int>(pointers.size()); }
   std::vector<std::string> strings;
   std::vector<char*> pointers;
 };
@@ -36,32 +38,50 @@ TEST(ParseLakeviewArguments, OptionsInAnyOrderAndEveryWrongLineEndsWithTheUsage)
       {{"--ans", "abc.ans", "LAKEMAP.ABC", "-o", "abc.png"}, 0, true, ""},
       {{"--help"}, 0, false, "Usage: lakeview"},
       {{"LAKEMAP.ABC", "--version"}, 0, false, "lakeview (Mirelund support programs)"},
-      {{"LAKEMAP.ABC", "--bogus"}, 2, false, "lakeview: unknown argument: --bogus"},
-      {{"LAKEMAP.ABC", "LAKEMAP.DEF", "-o", "x.png"}, 2, false, "lakeview: unknown argument: LAKEMAP.DEF"},
-      {{"LAKEMAP.ABC"}, 2, false, "lakeview: no picture asked for"},
-      {{"-o", "abc.png"}, 2, false, "lakeview: no lake map given"},
-      {{"LAKEMAP.ABC", "-o"}, 2, false, "lakeview: an option needs a file name: -o"},
-      {{}, 2, false, "lakeview: no lake map given"},
+      {{"LAKEMAP.ABC", "--bogus"}, 64, false, "lakeview: unknown argument: --bogus"},
+      {{"LAKEMAP.ABC", "LAKEMAP.DEF", "-o", "x.png"}, 64, false, "lakeview: unknown argument: LAKEMAP.DEF"},
+      {{"LAKEMAP.ABC"}, 64, false, "lakeview: no picture asked for"},
+      {{"-o", "abc.png"}, 64, false, "lakeview: no lake map given"},
+      {{"LAKEMAP.ABC", "-o"}, 64, false, "lakeview: an option needs a file name: -o"},
+      {{"LAKEMAP.ABC", "--ans"}, 64, false, "lakeview: an option needs a file name: --ans"},
+      {{"LAKEMAP.ABC", "-xo", "abc.png"}, 64, false, "lakeview: unknown argument: -x"},
+      {{}, 64, false, "lakeview: no lake map given"},
+      // --help and --version win wherever they stand, whatever else is wrong.
+      {{"--bogus", "--help"}, 0, false, "Usage: lakeview"},
+      {{"a", "b", "c", "--version"}, 0, false, "lakeview (Mirelund support programs)"},
+      // The forms of getopt_long.
+      {{"LAKEMAP.ABC", "--ans=abc.ans"}, 0, true, ""},
+      {{"-oabc.png", "LAKEMAP.ABC"}, 0, true, ""},
+      {{"--output", "abc.png", "--", "-LAKEMAP.ABC"}, 0, true, ""},
   };
   for (const auto& [words, code, run, said] : cases) {
     SCOPED_TRACE(testing::PrintToString(words));
     Arguments arguments(words);
     std::ostringstream out, err;
-    const ParsedCommandLine parsed = ParseLakeviewArguments(arguments.pointers, out, err);
+    const ParsedCommandLine parsed = ParseLakeviewArguments(arguments.Count(), arguments.pointers.data(), out, err);
     EXPECT_EQ(parsed.exitCode, code);
     EXPECT_EQ(parsed.request.has_value(), run);
     EXPECT_TRUE((code == 0 ? out : err).str().starts_with(said)) << out.str() << err.str();
-    if (code == 2) {
+    if (code == 64) {
       EXPECT_NE(err.str().find(kLakeviewUsage), std::string::npos);
     }
   }
-  Arguments both({"--ans", "abc.ans", "maps/LAKEMAP.ABC", "-o", "abc.png"});
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--ans", "abc.ans", "maps/LAKEMAP.ABC", "-o", "abc.png"},
+        std::vector<std::string>{"--ans=abc.ans", "maps/LAKEMAP.ABC", "-oabc.png"},
+        std::vector<std::string>{"--output=abc.png", "--ans", "abc.ans", "--", "maps/LAKEMAP.ABC"}}) {
+    Arguments both(words);
+    std::ostringstream out, err;
+    const auto request = ParseLakeviewArguments(both.Count(), both.pointers.data(), out, err).request;
+    ASSERT_TRUE(request) << err.str();
+    EXPECT_EQ(request->mapPath, "maps/LAKEMAP.ABC");
+    EXPECT_EQ(request->pngPath, "abc.png");
+    EXPECT_EQ(request->ansPath, "abc.ans");
+  }
+  Arguments dashed({"--output", "abc.png", "--", "-LAKEMAP.ABC"});
   std::ostringstream out, err;
-  const auto request = ParseLakeviewArguments(both.pointers, out, err).request;
-  ASSERT_TRUE(request);
-  EXPECT_EQ(request->mapPath, "maps/LAKEMAP.ABC");
-  EXPECT_EQ(request->pngPath, "abc.png");
-  EXPECT_EQ(request->ansPath, "abc.ans");
+  EXPECT_EQ(ParseLakeviewArguments(dashed.Count(), dashed.pointers.data(), out, err).request->mapPath, "-LAKEMAP.ABC")
+      << "after --, an argument with a dash is the map";
 }
 
 TEST(ReadLakePicture, BrokenFilesEndInTheErrorReportNamingTheFile) {

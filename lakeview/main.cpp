@@ -1,7 +1,6 @@
 // The lake picture program: a lake map and its fish drawn as a PNG image or an ANSI bulletin.
 #include <iostream>
 
-#include "common/command_line.h"
 #include "common/data_files.h"
 #include "common/error_report.h"
 #include "common/root_run.h"
@@ -9,7 +8,7 @@
 
 int main(int argc, char** argv) {
   using namespace mirelund;
-  const ParsedCommandLine parsed = ParseLakeviewArguments(ArgumentsOf(argc, argv), std::cout, std::cerr);
+  const ParsedCommandLine parsed = ParseLakeviewArguments(argc, argv, std::cout, std::cerr);
   if (!parsed.request) return parsed.exitCode;
   return RunWithErrorReport([&] {
     // Run as root, the map and the pictures are read and written with the rights of the owner

@@ -61,7 +61,7 @@ class JobTest : public ::testing::Test {
   const std::filesystem::path& root_ = temporary_.Path();
   GameDirectory directory_{temporary_.Path()};
   std::ostringstream output_;
-  LineConsole console_{output_, false};
+  LineConsole console_{output_, true};  // the game's own bytes
   Random random_{1};
 };
 

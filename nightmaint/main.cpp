@@ -43,7 +43,7 @@ constexpr std::string_view kStillBusy =
 int main(int argc, char** argv) {
   using namespace mirelund;
   // Any argument at all ends the program before a file is touched: the run takes none.
-  if (const auto code = AnswerCommandLine(ArgumentsOf(argc, argv), "nightmaint", kUsage, {}, std::cout, std::cerr)) {
+  if (const auto code = AnswerCommandLine(ReadCommandLine(argc, argv), "nightmaint", kUsage, std::cout, std::cerr)) {
     return *code;
   }
   LineConsole console = LineConsole::OnStandardOutput();

@@ -22,13 +22,17 @@ class MaintenanceRunTest : public ::testing::Test {
     temporary_.WriteBytes(name, bytes);
   }
   void WriteLake(const std::string& name, const LakeMapRecord& lake) { temporary_.WriteBytes(name, lake.Encode()); }
-  std::string Run(const GameDate& date = {2026, 1, 6, 0}) {
+  // The run's console output after the screen's clearing, as a terminal gets it, or as a
+  // cron mail or a log gets it.
+  std::string Run(const GameDate& date = {2026, 1, 6, 0}, bool isTerminal = true) {
     GameDirectory directory(root_);
     std::ostringstream out;
-    LineConsole console(out, false);
+    LineConsole console(out, isTerminal);
     ScriptedRandom random({0});  // sunny
     EXPECT_EQ(RunMaintenance(directory, console, random, date), 0);
-    return out.str();
+    const std::string clear = isTerminal ? "\x1b[2J\x1b[H" : "";
+    EXPECT_EQ(out.str().substr(0, clear.size()), clear);
+    return out.str().substr(clear.size());
   }
 
   TemporaryDirectory temporary_;
@@ -73,6 +77,24 @@ TEST_F(MaintenanceRunTest, OneNewLakeIsRestockedWithExactConsoleBytes) {
       "Lake Maintenace Complete\r\n";
   EXPECT_EQ(Run(), expected);
   EXPECT_EQ(fs::file_size(root_ / "FISHDAT.MUD"), 9000u);
+
+  // Off a terminal each line once, as the terminal shows it at the end, with a bare line feed.
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    if (entry.path().filename() != "lakemap.mud") fs::remove(entry.path());
+  }
+  EXPECT_EQ(Run({2026, 1, 6, 0}, /*isTerminal=*/false),
+            "            Mirelund Daily Maintenance v2.0\n"
+            "            Sun  Jan. 6, 2026       Weather Forcast :     Sunny    \n"
+            "\n"
+            "Checking players\n"
+            "Getting winners of this weeks tournament\n"
+            "Updateing Fishing Herald\n"
+            "\n"
+            "     Condition                      Lake               # of fish caught\n"
+            " ----------------------------------------------------------------------------\n"
+            "    Finished                     Mud Pond                      Restocking\n"
+            "\n"
+            "Lake Maintenace Complete\n");
 }
 
 TEST_F(MaintenanceRunTest, CountsTheFishGoneAndKeepsTheSurvivors) {

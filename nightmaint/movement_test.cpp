@@ -86,7 +86,7 @@ TEST(MoveByRules, WalledInFishNeverMoveInAnyPass) {
     Random random(static_cast<std::uint64_t>(weather));
     FishPopulation moved = population;
     std::ostringstream out;
-    LineConsole console(out, false);
+    LineConsole console(out, true);
     FishMovement(moved, lake, static_cast<std::uint8_t>(weather), random).MoveFish(console);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(moved.slots[static_cast<std::size_t>(i)].cell, kCentre);
     EXPECT_EQ(out.str(), "    Moving Fish     \r    School Adjust   \r    Depth Adjust    \r");
@@ -160,7 +160,7 @@ TEST(MoveFish, HostileMapsKeepEveryFishOnTheGrid) {
               static_cast<std::uint8_t>(1 + random.Below(16))};
     }
     std::ostringstream out;
-    LineConsole console(out, false);
+    LineConsole console(out, true);
     FishMovement(population, lake, static_cast<std::uint8_t>(1 + trial % 3), random).MoveFish(console);
     for (const auto& fish : population.slots) {
       ASSERT_GE(fish.cell, 1);

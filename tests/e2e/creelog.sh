@@ -36,10 +36,10 @@ run "$dir"
 check "no argument: exit code 0" test "$status" -eq 0
 check "no argument: plain bulletin equals the golden file" cmp -s "$dir/CREELOG.ASC" "$golden_plain"
 check "no argument: colour bulletin equals the golden file" cmp -s "$dir/CREELOG.ANS" "$golden_colour"
-check "console names the plain bulletin" grep -qF $'Creating CREELOG.ASC - MRL report file\r' <<<"$out"
-check "console names the colour bulletin" grep -qF $'Creating CREELOG.ANS - MRL Color Report File\r' <<<"$out"
+check "console names the plain bulletin" grep -qxF $'Creating CREELOG.ASC - MRL report file' <<<"$out"
+check "console names the colour bulletin" grep -qxF $'Creating CREELOG.ANS - MRL Color Report File' <<<"$out"
 check "console ends with the closing line" \
-  test "$(tail -n 1 <<<"$out")" = $'        ---====(Thanks for Using Mirelund)====---\r'
+  test "$(tail -n 1 <<<"$out")" = $'        ---====(Thanks for Using Mirelund)====---'
 check "console off a terminal: no colour sequences, no bell" test "$(tr -d '\033\a' <<<"$out")" = "$out"
 check "nothing on standard error" test -z "$err"
 check "no scratch file left, only the writers' lock file" test "$(listing "$dir")" = $'./.mirelund-lock\n./CREELOG.ANS\n./CREELOG.ASC\n./score.dat\n./tourment.dat'
@@ -54,7 +54,7 @@ check "two arguments: exit code 0" test "$status" -eq 0
 check "two arguments: plain bulletin in the subfolder" cmp -s "$dir/txt/HIGHFISH.ASC" "$golden_plain"
 check "two arguments: colour bulletin at the absolute path" cmp -s "$dir/HIGHFISH.ANS" "$golden_colour"
 check "two arguments: the default names are not written" test ! -e "$dir/CREELOG.ASC" -a ! -e "$dir/CREELOG.ANS"
-check "two arguments: console names the paths" grep -qF $'Creating txt/HIGHFISH.ASC - MRL report file\r' <<<"$out"
+check "two arguments: console names the paths" grep -qxF $'Creating txt/HIGHFISH.ASC - MRL report file' <<<"$out"
 
 # A path longer than 80 characters is used whole.
 long=txt/$(printf 'b%.0s' {1..90}).asc
@@ -71,10 +71,12 @@ for arguments in "one" "one two three"; do
   dir=$(new_game_dir)
   # shellcheck disable=SC2086
   run "$dir" $arguments
-  check "usage ($arguments): exit code 0" test "$status" -eq 0
-  check "usage ($arguments): syntax shown" grep -qF $'Correct Syntax is:\r' <<<"$out"
+  check "usage ($arguments): exit code 64" test "$status" -eq 64
+  check "usage ($arguments): standard error says why" \
+    test "$err" = "creelog: takes no argument or two bulletin paths, not $(wc -w <<<"$arguments")"
+  check "usage ($arguments): syntax shown" grep -qxF 'Correct Syntax is:' <<<"$out"
   check "usage ($arguments): closing line" \
-    test "$(tail -n 1 <<<"$out")" = $'        ---====(Thanks for Using Mirelund)====---\r'
+    test "$(tail -n 1 <<<"$out")" = $'        ---====(Thanks for Using Mirelund)====---'
   check "usage ($arguments): no data file needed, no file written" test -z "$(listing "$dir")"
 done
 

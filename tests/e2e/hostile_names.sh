@@ -51,7 +51,7 @@ status=0
 check "nightmaint: exit code 0" test "$status" -eq 0
 check "nightmaint: the update is finished" test -e "$dir/$hostile" -a ! -e "$dir/.mirelund-journal"
 check "nightmaint: the finished update is named in glyphs" \
-  grep -qF "Finished an interrupted update: $glyphs"$'\r' "$dir.out"
+  grep -qxF "Finished an interrupted update: $glyphs" "$dir.out"
 check "nightmaint: the short lake map is named in glyphs" \
   grep -qF "Skipped: LAKEMAP.←[2 is not a whole lake map" "$dir.out"
 check "nightmaint: the twins' warning names them in glyphs" \
@@ -67,7 +67,7 @@ check "creelog: the bulletins are written" test -s "$dir/$hostile.asc" -a -s "$d
 check "creelog: the dropped update is named in glyphs" \
   grep -qF "creelog: warning: Dropped an interrupted update of $glyphs: the new $glyphs" "$dir.out"
 check "creelog: the bulletin paths are named in glyphs" \
-  grep -qF "Creating $glyphs.asc - MRL report file"$'\r' "$dir.out"
+  grep -qxF "Creating $glyphs.asc - MRL report file" "$dir.out"
 check "creelog: no control code on standard output or error" shows_no_control "$dir.out"
 
 finish

@@ -132,7 +132,8 @@ def main():
         err = run.stderr.decode("utf-8", "replace")
         if run.returncode != 0:
             problems.append(f"exit {run.returncode}: {err.strip()}")
-        first_line = out.split("\r\n")[1] if out.count("\r\n") > 1 else ""
+        # Off a terminal (here a pipe) the console lines end in a bare line feed.
+        first_line = out.split("\n")[1] if out.count("\n") > 1 else ""
         if report == finished and first_line != finished:
             problems.append(f"the line after the banner is {first_line!r}")
         if report != finished and "interrupted update" in out:

@@ -127,10 +127,10 @@ check "a lost terminal ends the program" gone "$pid"
 # --- A terminal smaller than 80 x 25, a wrong option, the raw code page option.
 width=79 height=25 start_keytest
 check "a terminal of 79 x 25 gets one clear message" wait_for_text "needs a terminal of at least 80 x 25"
-check "  ... and a clean exit with the terminal untouched" ended_with 1
+check "  ... and exit code 64, with the terminal untouched" ended_with 64
 start_keytest --bogus
 check "an unknown option prints the usage" wait_for_text "Usage: keytest [--cp437]"
-check "  ... and exits with 2" ended_with 2
+check "  ... and exits with 64" ended_with 64
 start_keytest --cp437
 check "--cp437 runs the same screen" wait_for_text "q ends."
 send_keys q

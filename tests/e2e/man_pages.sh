@@ -30,7 +30,29 @@ for page in "$man_dir"/*.[1-9]; do
 done
 check "a linter ran (scripts/install-deps installs mandoc)" test "$linters" -gt 0
 
-for program in nightmaint doorcfg lakeedit keytest lakeview laketext; do
+# Every page names the package and its version (the project's, in CMakeLists.txt), and
+# every program's page the exit codes all programs share and all the other pages.
+version=$(sed -nE 's/^project\(mirelund_tools VERSION ([0-9.]+).*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
+for page in "$man_dir"/*.[1-9]; do
+  check "$(basename "$page"): .Os mirelund-tools $version" grep -qx ".Os mirelund-tools $version" "$page"
+  for section in "SEE ALSO" AUTHORS BUGS; do
+    check "  ... has $section" grep -qx ".Sh $section" "$page"
+  done
+  for other in "${programs[@]}" mirelund; do
+    case $(basename "$page") in "$other".[15]) continue ;; esac
+    check "  ... its SEE ALSO names $other" \
+      bash -c 'sed -n "/^.Sh SEE ALSO/,/^.Sh/p" "$1" | grep -q "^.Xr $2 [15]"' _ "$page" "$other"
+  done
+done
+for program in "${programs[@]}"; do
+  for code in 0 64 74 75 77; do
+    check "$program.1 lists exit status $code" \
+      bash -c 'sed -n "/^.Sh EXIT STATUS/,/^.Sh/p" "$1" | grep -qx ".It $2"' _ "$man_dir/$program.1" "$code"
+  done
+done
+check "laketext.1 names no installed path" bash -c '! grep -q "/usr/share" "$1"' _ "$man_dir/laketext.1"
+
+for program in nightmaint creelog doorcfg lakeedit keytest lakeview laketext; do
   for option in $("$BIN_DIR/$program" --help | grep -oE -- '--[a-z0-9]+' | sort -u); do
     check "$program.1 describes $option" grep -qF -- "Fl \\${option:1}" "$man_dir/$program.1"
   done

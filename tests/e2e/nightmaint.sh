@@ -3,7 +3,8 @@
 source "$(dirname "$0")/lib.bash"
 nightmaint=$BIN_DIR/nightmaint
 checker=$SOURCE_DIR/tests/e2e/check_fish_files.py
-CR=$'\r'
+# Through a pipe, as cron and the journal read it, console lines end in a bare line feed.
+CR=''
 
 # Runs nightmaint in a directory with a time limit; sets $output and $status.
 run_in() {
@@ -28,7 +29,7 @@ run_in "$dir"
 check "one lake: exit 0" test "$status" -eq 0
 check "one lake: exactly one finished line" test "$(grep -o Finished <<<"$output" | wc -l)" -eq 1
 check "one lake: its line says Restocking at column 60" \
-  grep -q "^    Population Check             Muddy Bottom Pond             Restocking$CR" <<<"$output"
+  grep -q "^    Finished                     Muddy Bottom Pond             Restocking$" <<<"$output"
 check "one lake: the fish file and the daily files, nothing else (but the lock file), were written" \
   test "$(ls -A "$dir" | grep -vxE '\.mirelund-lock|PLAYER\.DAT|TOURMENT\.DAT|FISHNEWS\.DAT')" = "FISHDAT.MUD
 LAKEMAP.MUD"
@@ -58,7 +59,7 @@ open(path, "wb").write(data)
 PY
 expected=$(python3 "$checker" "$dir" --gone | awk -v t="$tag" '$1 == t { print $2 }')
 run_in "$dir"
-check "the next run reports $expected fish gone for $tag" grep -q "    $expected$CR    Fish Movement" <<<"$(grep -a "Population Check" <<<"$output" | sed -n 1p)"
+check "the next run reports $expected fish gone for $tag" grep -q " $expected$" <<<"$(grep -a "^    Finished" <<<"$output" | sed -n 1p)"
 check "and restocks them" python3 "$checker" "$dir"
 
 # --- a fish file shorter than a whole table ends the run with the error report

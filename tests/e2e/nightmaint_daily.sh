@@ -6,7 +6,9 @@ source "$(dirname "$0")/lib.bash"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 nightmaint=$BIN_DIR/nightmaint
 files=$SOURCE_DIR/tests/e2e/daily_files.py
-CR=$'\r'
+# Through a pipe the console lines end in a bare line feed.
+CR=''
+FILE_CR=$'\r'  # the news file keeps the game's CR LF
 export LC_ALL=C  # the files are code page 437 bytes, not UTF-8
 
 # Runs nightmaint in a directory on a date (YYYY-MM-DD); sets $output and $status.
@@ -60,7 +62,7 @@ check "the news gets a third box and keeps the first two" test "$(issues "$dir")
 check "the news file starts as it did" \
   cmp -s "$SOURCE_DIR/examples/game/FISHNEWS.DAT" <(head -c "$(stat -c %s "$SOURCE_DIR/examples/game/FISHNEWS.DAT")" "$dir/FISHNEWS.DAT")
 check "the new box names the Friday and the date" \
-  test "$(grep -ac -e "^    .                    Fr                    .$CR\$" -e "Dec\. 11, 2026" "$dir/FISHNEWS.DAT")" -eq 2
+  test "$(grep -ac -e "^    .                    Fr                    .$FILE_CR\$" -e "Dec\. 11, 2026" "$dir/FISHNEWS.DAT")" -eq 2
 check "no scratch file is left" test -z "$(ls -A "$dir" | grep -vx '\.mirelund-lock' | grep -iE '^\.|\.BAK$')"
 
 # --- the weekend that follows: the Saturday rolls over, the second Saturday run and the Sunday do not

@@ -100,7 +100,7 @@ rm "$game/CREELOG.ASC" "$game/CREELOG.ANS"
 flock 4
 status=0
 (cd "$game" && "$BIN_DIR/creelog" >/dev/null 2>"$e2e_root/creelog.err" 4<&-) || status=$?
-check "creelog gives up after 5 seconds with the error report" test "$status" -eq 11 -a \
+check "creelog gives up after 5 seconds with the error report, exit code 75 (EX_TEMPFAIL)" test "$status" -eq 75 -a \
   "$(cat "$e2e_root/creelog.err")" = "Runtime error 11
 .mirelund-lock: another program is writing in this directory; waited 5 seconds"
 check "  ... and writes no bulletin" test ! -e "$game/CREELOG.ASC"

@@ -4,6 +4,8 @@
 # fish, the BBS name in PLINE.CFG; and it refuses a directory that is not empty.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/tmux.bash"
+# faketime preloads its library ahead of the sanitizer runtime of a sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 new_game=$SOURCE_DIR/scripts/new-game
 
 game=$e2e_root/new/mirelund

@@ -10,15 +10,19 @@
 #include <ctime>
 #include <iterator>
 
+#include "console/crt.h"
+
 namespace mirelund {
 
 namespace {
 
-// Default colours, visible cursor, automatic margins on, cursor to the bottom row and one
-// line further, so the shell's prompt starts on a clean line below the picture.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
-// Hidden cursor and no automatic margins while the program draws.
-constexpr char kStartSequence[] = "\x1b[?25l\x1b[?7l";
+// Mouse reporting off, default colours, visible cursor, automatic margins on, cursor to the
+// bottom row and one line further, so the shell's prompt starts on a clean line below the
+// picture.
+constexpr char kRestoreSequence[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
+// Hidden cursor and no automatic margins while the program draws; the mouse reported while
+// a button is held (clicks, drags, the wheel), in the SGR form that has no limit on columns.
+constexpr char kStartSequence[] = "\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
 // What a signal handler needs to give the terminal back: plain data, set before the
 // handlers are installed.
@@ -96,14 +100,9 @@ AnsiTerminal::AnsiTerminal(TerminalEncoding encoding, int inputFd, int outputFd)
 
 AnsiTerminal::~AnsiTerminal() { Restore(); }
 
-void AnsiTerminal::Start() {
+bool AnsiTerminal::Start() {
   if (::isatty(inputFd_) != 1 || ::isatty(outputFd_) != 1) {
     throw TerminalUnavailable("This program needs a terminal: its input and output must not be redirected.");
-  }
-  int columns = 0;
-  int rows = 0;
-  if (TerminalSize(outputFd_, columns, rows) && !BigEnough(columns, rows)) {
-    throw TerminalUnavailable(TooSmallMessage(columns, rows));
   }
   if (::tcgetattr(inputFd_, &saved_) != 0) throw TerminalUnavailable("This program cannot set up the terminal.");
   termios raw = saved_;
@@ -131,6 +130,54 @@ void AnsiTerminal::Start() {
   started_ = true;
   Send(kStartSequence);
   renderer_.Invalidate();
+  int columns = 0;
+  int rows = 0;
+  if (TerminalSize(outputFd_, columns, rows) && !BigEnough(columns, rows)) {
+    ShowTooSmall(columns, rows);
+    if (!WaitUntilBigEnough()) {
+      Restore();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool AnsiTerminal::WaitUntilBigEnough() {
+  // The program has drawn nothing yet, so no key can act on it: every key is dropped but the
+  // few that mean "leave".
+  constexpr int kResizeCheckMs = 250;
+  for (;;) {
+    if (gResized != 0) {
+      HandleResize();
+      if (!tooSmall_) return true;
+    }
+    if (!Receive(decoder_.Pending() ? static_cast<int>(kEscapeTimeout.count()) : kResizeCheckMs) &&
+        gResized == 0 && decoder_.Pending()) {
+      decoder_.TimedOut();
+    }
+    while (decoder_.HasKey()) {
+      const std::uint8_t key = decoder_.NextKey();
+      if (key == 0 && decoder_.HasKey()) {
+        decoder_.NextKey();  // the scan code of an extended key (PgDn's is the code of "Q")
+      } else if (key == kKeyEscape || key == 'q' || key == 'Q' || key == kKeyCtrlC) {
+        return false;
+      }
+    }
+    // A resize that a signal did not announce (it came before the handler was in place).
+    int columns = 0;
+    int rows = 0;
+    if (TerminalSize(outputFd_, columns, rows) && BigEnough(columns, rows)) gResized = 1;
+  }
+}
+
+void AnsiTerminal::ShowTooSmall(int columns, int rows) {
+  // One clear message instead of a broken picture, until the terminal is big enough. Keys
+  // typed meanwhile would act on a screen nobody sees: they are dropped, those waiting too.
+  tooSmall_ = true;
+  DropWaitingKeys();
+  // Automatic margins are on for it, so that a line longer than a narrow terminal wraps
+  // instead of writing over its own last column.
+  Send("\x1b[0m\x1b[2J\x1b[H\x1b[?7h" + TooSmallMessage(columns, rows) + "\r\nPlease enlarge it.\x1b[?7l");
 }
 
 void AnsiTerminal::Restore() {
@@ -174,11 +221,7 @@ void AnsiTerminal::HandleResize() {
   TerminalSize(outputFd_, columns, rows);
   renderer_.Invalidate();
   if (!BigEnough(columns, rows)) {
-    // One clear message instead of a broken picture, until the terminal is big enough. Keys
-    // typed meanwhile would act on a screen nobody sees: they are dropped, those waiting too.
-    tooSmall_ = true;
-    DropWaitingKeys();
-    Send("\x1b[0m\x1b[2J\x1b[H" + TooSmallMessage(columns, rows) + "\r\nPlease enlarge it.");
+    ShowTooSmall(columns, rows);
     return;
   }
   // Keys still unread were typed while the terminal was too small (the program may have been

@@ -18,7 +18,7 @@
 
 namespace mirelund {
 
-// The program cannot run here: no terminal, or one smaller than the PC's screen.
+// The program cannot run here: its input or output is no terminal.
 class TerminalUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -35,8 +35,10 @@ class AnsiTerminal : public ConsoleBackend {
   AnsiTerminal& operator=(const AnsiTerminal&) = delete;
 
   // Takes the terminal over. Throws TerminalUnavailable, leaving it untouched, when input
-  // or output is not a terminal or the terminal is smaller than 80 x 25.
-  void Start();
+  // or output is not a terminal. A terminal smaller than 80 x 25 shows the notice it shows
+  // when shrunk until it is big enough; Escape, q or Ctrl-C meanwhile gives the terminal
+  // back and returns false: the program ends before it began.
+  bool Start();
   // Gives the terminal back: its own modes, colours, visible cursor, automatic margins,
   // and the cursor on a fresh line below the picture. Safe to call more than once.
   void Restore();
@@ -44,6 +46,7 @@ class AnsiTerminal : public ConsoleBackend {
   void Present(const TextScreen& screen, CursorPlacement cursor) override;
   std::uint8_t ReadKey() override;
   bool KeyWaiting() override;
+  std::optional<MouseEvent> LastMouseEvent() const override { return decoder_.LastMouseEvent(); }
   void Bell() override;
   void Sleep(std::chrono::milliseconds duration) override;
 
@@ -54,6 +57,10 @@ class AnsiTerminal : public ConsoleBackend {
   // ever) for the first byte. False when nothing came in time.
   bool Receive(int timeoutMs);
   void HandleResize();
+  void ShowTooSmall(int columns, int rows);
+  // At the start, while the terminal is too small: true once it is big enough, false when
+  // the user chose to leave.
+  bool WaitUntilBigEnough();
   // While the terminal is too small: waits up to `timeoutMs` for input and drops it.
   void DropKeysWhileTooSmall(int timeoutMs);
   // Drops the keys received and not yet read, and those decoded and not yet taken.

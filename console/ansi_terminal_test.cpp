@@ -49,7 +49,7 @@ TEST(AnsiTerminalTest, KeyboardAndScreenOnDifferentTerminalsAreBothGivenBack) {
   const termios screenBefore = screen.Modes();
 
   AnsiTerminal terminal(TerminalEncoding::Utf8, keyboard.slave, screen.slave);
-  terminal.Start();
+  ASSERT_TRUE(terminal.Start()) << "an 80 x 25 terminal starts at once";
   EXPECT_EQ(keyboard.Modes().c_lflag & ICANON, 0u) << "the keyboard is read raw";
   terminal.Restore();
 

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
+#include "console/mouse_event.h"
 #include "console/text_screen.h"
 
 namespace mirelund {
@@ -31,6 +33,9 @@ class ConsoleBackend {
   virtual std::uint8_t ReadKey() = 0;
   // Whether ReadKey would return at once.
   virtual bool KeyWaiting() = 0;
+  // A pointer event arrives as 0 and then scan::kMouse; once ReadKey has given that scan
+  // code, this is the event. Empty after any other key.
+  virtual std::optional<MouseEvent> LastMouseEvent() const { return std::nullopt; }
 
   // The speaker: a terminal has only its bell.
   virtual void Bell() = 0;

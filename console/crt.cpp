@@ -1,5 +1,6 @@
 #include "console/crt.h"
 
+#include <algorithm>
 #include <string>
 
 namespace mirelund {
@@ -118,14 +119,86 @@ void Crt::ScrollWindowUp() {
   }
 }
 
+void Crt::ReceiveInput() {
+  const std::uint8_t key = backend_.ReadKey();
+  if (key != 0) {
+    waiting_.push_back({key, std::nullopt});
+    return;
+  }
+  // The scan code of an extended key arrives with its 0.
+  const std::uint8_t scanCode = backend_.ReadKey();
+  const std::optional<MouseEvent> mouse = scanCode == scan::kMouse ? backend_.LastMouseEvent() : std::nullopt;
+  if (mouse) {
+    waiting_.push_back({0, mouse});
+    return;
+  }
+  waiting_.push_back({0, std::nullopt});
+  waiting_.push_back({scanCode, std::nullopt});
+}
+
+const PointerRegion* Crt::RegionOf(const MouseEvent& event) const {
+  if (event.action == MouseAction::Press && event.button != 0) return nullptr;
+  for (const PointerRegion& region : pointerRegions_) {
+    if (region.Contains(event)) return &region;
+  }
+  return nullptr;
+}
+
+bool Crt::ContinuesDrag(const MouseEvent& event) const {
+  return (event.action == MouseAction::Motion || event.action == MouseAction::Release) && dragRegions_ != nullptr &&
+         dragRegions_ == pointerRegions_.data();
+}
+
 std::uint8_t Crt::ReadKey() {
   Present();
-  return backend_.ReadKey();
+  if (scanCodeDue_) {
+    const std::uint8_t scanCode = *scanCodeDue_;
+    scanCodeDue_.reset();
+    return scanCode;
+  }
+  for (;;) {
+    while (waiting_.empty()) ReceiveInput();
+    const Input input = waiting_.front();
+    waiting_.pop_front();
+    mouse_.reset();
+    if (!input.mouse) return input.key;
+    const MouseEvent& event = *input.mouse;
+    if (ContinuesDrag(event)) {
+      if (event.action == MouseAction::Release) dragRegions_ = nullptr;
+      mouse_ = event;
+      scanCodeDue_ = scan::kMouse;
+      return 0;
+    }
+    if (event.action == MouseAction::Press) dragRegions_ = nullptr;
+    const PointerRegion* region = RegionOf(event);
+    if (region == nullptr) continue;  // a pointer event that means nothing here
+    if (region->IsTarget()) {
+      dragRegions_ = pointerRegions_.data();
+      mouse_ = event;
+    }
+    if (region->key == 0) scanCodeDue_ = region->scanCode;
+    return region->key;
+  }
 }
 
 bool Crt::KeyPressed() {
   Present();
-  return backend_.KeyWaiting();
+  if (scanCodeDue_) return true;
+  while (backend_.KeyWaiting()) ReceiveInput();
+  return std::any_of(waiting_.begin(), waiting_.end(), [&](const Input& input) {
+    return !input.mouse || ContinuesDrag(*input.mouse) || RegionOf(*input.mouse) != nullptr;
+  });
+}
+
+void Crt::DropKeysTypedAhead() {
+  Present();
+  scanCodeDue_.reset();
+  while (backend_.KeyWaiting()) ReceiveInput();
+  // The wheel turns as a key is held: what came of it meanwhile goes too.
+  std::erase_if(waiting_, [](const Input& input) {
+    return !input.mouse || input.mouse->action == MouseAction::WheelUp ||
+           input.mouse->action == MouseAction::WheelDown;
+  });
 }
 
 std::string Crt::ReadLine(std::size_t maxLength) {

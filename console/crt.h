@@ -6,11 +6,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/console_backend.h"
+#include "console/mouse_event.h"
 #include "console/text_screen.h"
 
 namespace mirelund {
@@ -52,6 +56,33 @@ struct CursorShape {
   bool operator==(const CursorShape&) const = default;
 };
 constexpr CursorShape kHiddenCursor{255, 255};
+
+// A part of the screen that a pointer event acts on, and what it stands for there: a key (a
+// character, or 0 and a scan code), or, given as 0 and scan::kMouse, the event itself, for a
+// screen that places its cursor where the pointer is. A press is the left button's.
+struct PointerRegion {
+  MouseAction action;
+  int left, top, right, bottom;  // 1-based screen columns and rows
+  std::uint8_t key;
+  std::uint8_t scanCode = 0;
+
+  bool Contains(const MouseEvent& event) const {
+    return event.action == action && event.column >= left && event.column <= right && event.row >= top &&
+           event.row <= bottom;
+  }
+  bool IsTarget() const { return key == 0 && scanCode == scan::kMouse; }
+};
+
+// A region where a press of the left button stands for a key.
+constexpr PointerRegion PointerKey(int left, int top, int right, int bottom, std::uint8_t key,
+                                   std::uint8_t scanCode = 0) {
+  return {MouseAction::Press, left, top, right, bottom, key, scanCode};
+}
+
+// A region where a press, and the drag that follows it, arrives as the event itself.
+constexpr PointerRegion PointerTarget(int left, int top, int right, int bottom) {
+  return {MouseAction::Press, left, top, right, bottom, 0, scan::kMouse};
+}
 
 class Crt {
  public:
@@ -112,6 +143,22 @@ class Crt {
   // The same, taking only the characters `accept` allows; other keys are ignored.
   std::string ReadLine(std::size_t maxLength, const std::function<bool(std::uint8_t)>& accept);
 
+  // --- The mouse. A screen lists the parts of itself a pointer event acts on while it reads
+  // keys (PointerRegionsInForce); every other event is dropped, so a screen that lists none
+  // sees only keys, as before. Motion and the release after a press on a target region
+  // arrive as events too, wherever the pointer goes, while the same regions are in force.
+  void SetPointerRegions(std::span<const PointerRegion> regions) { pointerRegions_ = regions; }
+  std::span<const PointerRegion> PointerRegions() const { return pointerRegions_; }
+  // The pointer event ReadKey is giving as 0 and scan::kMouse: set from its 0 on, empty
+  // after any other key.
+  const std::optional<MouseEvent>& Mouse() const { return mouse_; }
+  // Gives the event just taken back, to be read first again: a move along a drag that takes
+  // more than one step.
+  void PutBackMouse(const MouseEvent& event) { waiting_.push_front({0, event}); }
+  // Drops the keys that came while the program was busy, as a command does before it reads
+  // the next (a held key must not run on). A drag's pointer events are kept: each moves on.
+  void DropKeysTypedAhead();
+
   // --- Time and sound.
   void Delay(int milliseconds);
   // The speaker on a terminal: a tone rings the bell once when it starts, however often its
@@ -123,7 +170,17 @@ class Crt {
   void Flush() { Present(); }
 
  private:
+  // A key byte, or a pointer event, as the backend gave it.
+  struct Input {
+    std::uint8_t key = 0;
+    std::optional<MouseEvent> mouse;
+  };
   void Present();
+  // Takes the next key or pointer event from the backend into the waiting inputs.
+  void ReceiveInput();
+  // What a pointer event stands for in the regions in force, if anything.
+  const PointerRegion* RegionOf(const MouseEvent& event) const;
+  bool ContinuesDrag(const MouseEvent& event) const;
   void PutGlyph(std::uint8_t character);
   void LineFeed();
   void ScrollWindowUp();
@@ -136,6 +193,27 @@ class Crt {
   CursorShape cursorShape_;
   std::uint8_t textAttribute_ = kDefaultAttribute;
   bool sounding_ = false;
+  std::deque<Input> waiting_;  // received, not yet taken
+  std::optional<std::uint8_t> scanCodeDue_;  // of an extended key whose 0 was given
+  std::optional<MouseEvent> mouse_;
+  std::span<const PointerRegion> pointerRegions_;
+  const PointerRegion* dragRegions_ = nullptr;  // where the button of a drag went down
+};
+
+// The regions a screen lists for as long as it reads keys; those before come back after.
+class PointerRegionsInForce {
+ public:
+  PointerRegionsInForce(Crt& crt, std::span<const PointerRegion> regions)
+      : crt_(crt), previous_(crt.PointerRegions()) {
+    crt.SetPointerRegions(regions);
+  }
+  ~PointerRegionsInForce() { crt_.SetPointerRegions(previous_); }
+  PointerRegionsInForce(const PointerRegionsInForce&) = delete;
+  PointerRegionsInForce& operator=(const PointerRegionsInForce&) = delete;
+
+ private:
+  Crt& crt_;
+  std::span<const PointerRegion> previous_;
 };
 
 }  // namespace mirelund

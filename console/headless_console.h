@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "console/console_backend.h"
+#include "console/terminal_encoding.h"
 
 namespace mirelund {
 
@@ -30,11 +32,15 @@ class HeadlessConsole : public ConsoleBackend {
   void TypeExtendedKey(std::uint8_t scanCode);
   // Queues characters that arrive together with the key press queued last.
   void TypeAhead(std::string_view keys);
+  // Queues what a terminal sends, as one arrival: key sequences and mouse reports decoded
+  // as the real terminal decodes them.
+  void SendTerminalBytes(std::string_view bytes, TerminalEncoding encoding = TerminalEncoding::Utf8);
   std::size_t KeysLeft() const;
 
   void Present(const TextScreen& screen, CursorPlacement cursor) override;
   std::uint8_t ReadKey() override;
   bool KeyWaiting() override { return !arrived_.empty(); }
+  std::optional<MouseEvent> LastMouseEvent() const override { return lastMouseEvent_; }
   void Bell() override { ++bells_; }
   void Sleep(std::chrono::milliseconds duration) override { slept_ += duration; }
 
@@ -45,8 +51,13 @@ class HeadlessConsole : public ConsoleBackend {
   std::chrono::milliseconds Slept() const { return slept_; }
 
  private:
-  std::deque<std::deque<std::uint8_t>> presses_;  // not yet arrived
-  std::deque<std::uint8_t> arrived_;
+  struct Key {
+    std::uint8_t byte;
+    std::optional<MouseEvent> mouse;  // of a pointer event's scan code
+  };
+  std::deque<std::deque<Key>> presses_;  // not yet arrived
+  std::deque<Key> arrived_;
+  std::optional<MouseEvent> lastMouseEvent_;
   TextScreen shown_;
   CursorPlacement shownCursor_;
   int bells_ = 0;

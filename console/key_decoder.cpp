@@ -61,12 +61,83 @@ int FirstParameter(std::string_view parameters) {
   return value;
 }
 
+// The parameters of an SGR mouse report after its '<': exactly three numbers.
+bool ReadThreeNumbers(std::string_view parameters, int (&numbers)[3]) {
+  int count = 0;
+  int value = -1;
+  for (const char c : parameters) {
+    if (c == ';') {
+      if (value < 0 || count == 2) return false;
+      numbers[count++] = value;
+      value = -1;
+    } else if (c >= '0' && c <= '9') {
+      value = (value < 0 ? 0 : value * 10) + (c - '0');
+      if (value > 9999) return false;
+    } else {
+      return false;
+    }
+  }
+  if (value < 0 || count != 2) return false;
+  numbers[2] = value;
+  return true;
+}
+
+// The button code of a mouse report (xterm): the button in bits 0-1, Shift, Meta and
+// Control in bits 2-4 (the PC's keys do not tell them apart), motion in bit 5, the wheel in
+// bit 6. Columns and rows count from 1.
+std::optional<MouseEvent> MouseFromReport(int code, int column, int row, bool released) {
+  if (column < 1 || row < 1) return std::nullopt;
+  const int button = code & 3;
+  MouseEvent event{MouseAction::Press, button, column, row};
+  if ((code & 64) != 0) {
+    // Buttons 4 and 5 are the wheel turned up and down; 6 and 7 (sideways) mean nothing here.
+    if ((code & 32) != 0 || released || button > 1) return std::nullopt;
+    event.action = button == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+    event.button = 0;
+  } else if ((code & 32) != 0) {
+    event.action = MouseAction::Motion;
+  } else if (released || button == 3) {
+    // The older form says only that a button was let go, not which.
+    event.action = MouseAction::Release;
+  }
+  if (event.button == 3) {
+    if (event.action == MouseAction::Press) return std::nullopt;
+    event.button = 0;
+  }
+  return event;
+}
+
 }  // namespace
 
 std::uint8_t KeyDecoder::NextKey() {
-  const std::uint8_t key = keys_.front();
+  const Key key = keys_.front();
   keys_.pop_front();
-  return key;
+  lastMouseEvent_.reset();
+  if (key.mouse) {
+    lastMouseEvent_ = mouseEvents_.front();
+    mouseEvents_.pop_front();
+  }
+  return key.byte;
+}
+
+void KeyDecoder::EmitMouse(const std::optional<MouseEvent>& event) {
+  // A report that says nothing usable (a sideways wheel, a broken number) is dropped whole.
+  if (!event) return;
+  mouseEvents_.push_back(*event);
+  keys_.push_back({0});
+  keys_.push_back({scan::kMouse, true});
+}
+
+void KeyDecoder::FinishSgrMouse(bool released) {
+  int numbers[3] = {};
+  if (!ReadThreeNumbers(std::string_view(parameters_).substr(1), numbers)) return;
+  EmitMouse(MouseFromReport(numbers[0], numbers[1], numbers[2], released));
+}
+
+void KeyDecoder::FinishLegacyMouse() {
+  // ESC [ M and three bytes, each its number plus 32.
+  const auto number = [&](std::size_t at) { return static_cast<std::uint8_t>(parameters_[at]) - 32; };
+  EmitMouse(MouseFromReport(number(0), number(1), number(2), false));
 }
 
 void KeyDecoder::Feed(std::uint8_t byte) {
@@ -91,6 +162,8 @@ void KeyDecoder::Feed(std::uint8_t byte) {
     case State::Csi:
       if (byte == '[' && parameters_.empty()) {
         state_ = State::LinuxFunction;
+      } else if (byte == 'M' && parameters_.empty()) {
+        state_ = State::LegacyMouse;  // a mouse report of a terminal that knows no SGR form
       } else if ((byte >= 0x30 && byte <= 0x3F) || (byte >= 0x20 && byte <= 0x2F && byte != '$')) {
         parameters_ += static_cast<char>(byte);
         if (parameters_.size() > kLongestParameters) state_ = State::CsiDiscard;
@@ -104,6 +177,13 @@ void KeyDecoder::Feed(std::uint8_t byte) {
       return;
     case State::CsiDiscard:
       if (byte >= 0x40 && byte <= 0x7E) state_ = State::Ground;
+      return;
+    case State::LegacyMouse:
+      parameters_ += static_cast<char>(byte);
+      if (parameters_.size() == 3) {
+        state_ = State::Ground;
+        FinishLegacyMouse();
+      }
       return;
     case State::LinuxFunction:
       // The Linux console's F1-F5: ESC [ [ A .. E.
@@ -158,6 +238,10 @@ void KeyDecoder::FeedGround(std::uint8_t byte) {
 
 void KeyDecoder::FinishCsi(std::uint8_t final) {
   state_ = State::Ground;
+  if (!parameters_.empty() && parameters_[0] == '<') {
+    if (final == 'M' || final == 'm') FinishSgrMouse(final == 'm');
+    return;
+  }
   const int number = FirstParameter(parameters_);
   if (final == '~' || final == '$' || final == '^' || (final == '@' && number >= 0)) {
     for (const NumberKey& key : kCsiNumbers) {
@@ -198,6 +282,7 @@ void KeyDecoder::TimedOut() {
     case State::Ground:
     case State::CsiDiscard:
     case State::Utf8:
+    case State::LegacyMouse:  // a report cut short is no key anybody typed
       break;
     case State::Escape:
       Emit(kKeyEscape);

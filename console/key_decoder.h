@@ -1,13 +1,17 @@
 // Turns the bytes a terminal sends for key presses into the PC's keys: an ordinary
 // character, or 0 followed by the scan code of a cursor, function or editing key. It
 // knows the sequences of xterm, vt220, the Linux console, rxvt, screen/tmux and ANSI-BBS
-// clients, and turns typed UTF-8 into code page 437 where that has the character.
+// clients, and turns typed UTF-8 into code page 437 where that has the character. The
+// mouse reports of xterm (SGR, and the older three-byte form) become pointer events beside
+// the keys: 0 and the scan code scan::kMouse, with the event itself from LastMouseEvent.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "console/mouse_event.h"
 #include "console/terminal_encoding.h"
 
 namespace mirelund {
@@ -30,25 +34,37 @@ class KeyDecoder {
 
   bool HasKey() const { return !keys_.empty(); }
   std::uint8_t NextKey();
+  // The pointer event whose scan code NextKey gave last; empty after any other key.
+  const std::optional<MouseEvent>& LastMouseEvent() const { return lastMouseEvent_; }
 
   // Forgets every key not yet taken and any sequence begun.
   void Discard() {
     keys_.clear();
+    mouseEvents_.clear();
     state_ = State::Ground;
     parameters_.clear();
     utf8Remaining_ = 0;
   }
 
  private:
-  enum class State { Ground, Escape, Csi, CsiDiscard, LinuxFunction, Ss3, Utf8 };
+  enum class State { Ground, Escape, Csi, CsiDiscard, LinuxFunction, Ss3, Utf8, LegacyMouse };
+
+  // A byte given as a key; `mouse` marks the scan code of a pointer event.
+  struct Key {
+    std::uint8_t byte;
+    bool mouse = false;
+  };
 
   void FeedGround(std::uint8_t byte);
   void FinishCsi(std::uint8_t final);
   void FinishSs3(std::uint8_t final);
-  void Emit(std::uint8_t key) { keys_.push_back(key); }
+  void FinishSgrMouse(bool released);
+  void FinishLegacyMouse();
+  void EmitMouse(const std::optional<MouseEvent>& event);
+  void Emit(std::uint8_t key) { keys_.push_back({key}); }
   void EmitExtended(std::uint8_t scanCode) {
-    keys_.push_back(0);
-    keys_.push_back(scanCode);
+    keys_.push_back({0});
+    keys_.push_back({scanCode});
   }
 
   TerminalEncoding encoding_;
@@ -56,7 +72,9 @@ class KeyDecoder {
   std::string parameters_;  // of a sequence in progress
   char32_t utf8Character_ = 0;
   int utf8Remaining_ = 0;
-  std::deque<std::uint8_t> keys_;
+  std::deque<Key> keys_;
+  std::deque<MouseEvent> mouseEvents_;  // one for each pointer event among the keys
+  std::optional<MouseEvent> lastMouseEvent_;
 };
 
 }  // namespace mirelund

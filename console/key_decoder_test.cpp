@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "console/crt.h"
 
 namespace mirelund {
 namespace {
@@ -85,6 +88,87 @@ TEST(KeyDecoderTest, TypedUtf8BecomesCodePage437) {
 TEST(KeyDecoderTest, RawCodePage437BytesPassThrough) {
   EXPECT_EQ(Decode("\x82\xb0", TerminalEncoding::Cp437), (std::vector<int>{0x82, 0xb0}));
   EXPECT_EQ(Decode("\x1b[A", TerminalEncoding::Cp437), (std::vector<int>{0, 72}));
+}
+
+struct MouseCase {
+  const char* what;
+  std::string bytes;
+  std::vector<MouseEvent> events;  // in order, each arriving as the keys 0 and scan::kMouse
+};
+
+// What the decoder gives for `bytes`: the pointer events, and the other keys in order.
+std::pair<std::vector<MouseEvent>, std::vector<int>> DecodeMouse(const std::string& bytes,
+                                                                 TerminalEncoding encoding) {
+  KeyDecoder decoder(encoding);
+  decoder.Feed(bytes);
+  if (decoder.Pending()) decoder.TimedOut();
+  std::vector<MouseEvent> events;
+  std::vector<int> keys;
+  while (decoder.HasKey()) {
+    const std::uint8_t key = decoder.NextKey();
+    if (key == 0 && decoder.HasKey()) {
+      const std::uint8_t scanCode = decoder.NextKey();
+      if (const auto& event = decoder.LastMouseEvent()) {
+        EXPECT_EQ(scanCode, scan::kMouse);
+        events.push_back(*event);
+        continue;
+      }
+      keys.push_back(0);
+      keys.push_back(scanCode);
+      continue;
+    }
+    EXPECT_FALSE(decoder.LastMouseEvent()) << "a plain key carries no pointer event";
+    keys.push_back(key);
+  }
+  return {events, keys};
+}
+
+TEST(KeyDecoderTest, MouseReportsBecomePointerEventsBesideTheKeys) {
+  using enum MouseAction;
+  const std::vector<MouseCase> cases = {
+      {"left press", "\x1b[<0;12;5M", {{Press, 0, 12, 5}}},
+      {"left release", "\x1b[<0;12;5m", {{Release, 0, 12, 5}}},
+      {"right press", "\x1b[<2;80;25M", {{Press, 2, 80, 25}}},
+      {"drag with the left button", "\x1b[<32;13;6M", {{Motion, 0, 13, 6}}},
+      {"drag with Control held", "\x1b[<48;13;6M", {{Motion, 0, 13, 6}}},
+      {"wheel up", "\x1b[<64;40;10M", {{WheelUp, 0, 40, 10}}},
+      {"wheel down", "\x1b[<65;40;10M", {{WheelDown, 0, 40, 10}}},
+      {"a wide terminal", "\x1b[<0;300;100M", {{Press, 0, 300, 100}}},
+      {"older form, press", "\x1b[M\x20\x2c\x25", {{Press, 0, 12, 5}}},
+      {"older form, release", "\x1b[M\x23\x2c\x25", {{Release, 0, 12, 5}}},
+      {"press, drag, release",
+       "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<0;2;1m",
+       {{Press, 0, 1, 1}, {Motion, 0, 2, 1}, {Release, 0, 2, 1}}},
+      // Malformed reports are dropped whole and what follows them decodes as ever.
+      {"sideways wheel", "\x1b[<66;1;1M", {}},
+      {"column 0", "\x1b[<0;0;5M", {}},
+      {"two numbers", "\x1b[<0;5M", {}},
+      {"four numbers", "\x1b[<0;5;5;5M", {}},
+      {"empty number", "\x1b[<0;;5M", {}},
+      {"huge number", "\x1b[<0;99999;5M", {}},
+      {"a stray sign inside", "\x1b[<0;1?;5M", {}},
+      {"wrong final", "\x1b[<0;1;5~", {}},
+      {"over-long", "\x1b[<" + std::string(40, '1') + ";1;1M", {}},
+  };
+  for (const TerminalEncoding encoding : {TerminalEncoding::Utf8, TerminalEncoding::Cp437}) {
+    for (const MouseCase& c : cases) {
+      EXPECT_EQ(DecodeMouse(c.bytes + "a\x1b[A", encoding),
+                std::make_pair(c.events, std::vector<int>{'a', 0, 72}))
+          << c.what;
+    }
+  }
+}
+
+TEST(KeyDecoderTest, MouseReportsCutShortGiveNoPointerEvent) {
+  for (const std::string bytes : {"\x1b[<0;12", "\x1b[<", "\x1b[M\x20", "\x1b[M"}) {
+    EXPECT_TRUE(DecodeMouse(bytes, TerminalEncoding::Utf8).first.empty()) << bytes.substr(1);
+  }
+}
+
+TEST(KeyDecoderTest, PlainKeysWithTheMouseScanCodeAreNoPointerEvents) {
+  // Code page 437's byte 240 typed after a NUL (Ctrl-Space) is two keys, not a mouse report.
+  EXPECT_EQ(DecodeMouse(std::string("\0\xf0", 2), TerminalEncoding::Cp437),
+            std::make_pair(std::vector<MouseEvent>{}, std::vector<int>{0, 240}));
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ int RunOnTerminal(const TerminalProgram& program, int argc, char** argv, const s
   }
   AnsiTerminal terminal(raw ? TerminalEncoding::Cp437 : TerminalEncoding::Utf8);
   try {
-    terminal.Start();
+    // Left while the terminal was still too small: nothing was done, nothing went wrong.
+    if (!terminal.Start()) return 0;
   } catch (const TerminalUnavailable& problem) {
     // Started without a (usable) terminal, from cron or with its output redirected, is a
     // wrong way to call the program, not a file fault.

@@ -18,11 +18,21 @@ constexpr std::uint8_t kLightShade = 176;
 constexpr int kLightRed = 12;
 
 
+// A click on a menu line acts as its key: the lines ShowConfigMenu writes from kMenuRow.
+constexpr PointerRegion kMenuLines[] = {
+    PointerKey(1, kMenuRow, kScreenColumns, kMenuRow, '1'),
+    PointerKey(1, kMenuRow + 2, kScreenColumns, kMenuRow + 2, '2'),
+    PointerKey(1, kMenuRow + 3, kScreenColumns, kMenuRow + 3, '3'),
+    PointerKey(1, kMenuRow + 5, kScreenColumns, kMenuRow + 5, '4'),
+    PointerKey(1, kMenuRow + 7, kScreenColumns, kMenuRow + 7, 'Q'),
+};
+
 bool IsMenuKey(std::uint8_t key) { return key == '1' || key == '2' || key == '3' || key == '4' || key == 'Q'; }
 
 // Reads keys until one is a menu key (or, once a save has failed, Ctrl-C). The two bytes of
 // an extended key count one by one, so PgDn (0, then 81, the code of "Q") quits too.
 std::uint8_t ReadMenuKey(Crt& crt, bool saveFailed) {
+  const PointerRegionsInForce pointer(crt, kMenuLines);
   for (;;) {
     const std::uint8_t key = UpperCase(crt.ReadKey());
     if (IsMenuKey(key) || (saveFailed && key == kKeyCtrlC)) return key;

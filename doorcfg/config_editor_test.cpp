@@ -155,5 +155,35 @@ TEST_F(ConfigEditorTest, AFailedSaveIsShownAndKeepsEveryChange) {
   EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 
+TEST_F(ConfigEditorTest, AClickOnAMenuLineActsAsItsKey) {
+  struct MenuClick {
+    int row;
+    std::string after;  // keys typed after the click
+    int shownRow;
+    std::string shown;
+  };
+  const MenuClick cases[] = {
+      {7, "", 7, "  (2) Using Multi Nodes             : Yes"},
+      {8, "", 8, "  (3) Local Screen Blanking         : Yes"},
+      {5, "Pond\r", 5, "  (1) BBS Name : Pond"},
+      {10, "45\r", 10, "  (4) Maximum Time Allowed In Door  : 45 minutes"},
+      {6, "", 7, "  (2) Using Multi Nodes             : No"},  // a blank line: nothing
+  };
+  for (const MenuClick& c : cases) {
+    std::filesystem::remove(path_ / "PLINE.CFG");
+    HeadlessConsole keys;
+    Crt screen(keys);
+    const std::string where = ";" + std::to_string(20) + ";" + std::to_string(c.row);
+    keys.SendTerminalBytes("\x1b[<0" + where + "M\x1b[<0" + where + "m");
+    keys.TypeKeys(c.after);
+    keys.TypeKeys("x");
+    EXPECT_THROW(RunDoorConfig(screen, GameDirectory(path_)), NoMoreKeys);
+    EXPECT_EQ(keys.Shown().RowText(c.shownRow - 1), c.shown) << "row " << c.row;
+  }
+  backend.SendTerminalBytes("\x1b[<0;5;12M");
+  EXPECT_EQ(RunDoorConfig(crt, GameDirectory(path_)), 0) << "(Q)uit saves and ends";
+  EXPECT_TRUE(std::filesystem::exists(path_ / "PLINE.CFG"));
+}
+
 }  // namespace
 }  // namespace mirelund

@@ -64,9 +64,12 @@ void LakeEditor::RunCommandLoop() {
   while (!state_.QuitRequested) {
     // Keys that came while the screen was drawn are dropped: a held arrow key moves the
     // cursor as fast as the screen keeps up, and stops when the key is let go.
-    while (crt_.KeyPressed()) crt_.ReadKey();
+    crt_.DropKeysTypedAhead();
     std::uint8_t key = kDroppedKey;
-    while (key == kDroppedKey) key = UpperCase(crt_.ReadKey());
+    {
+      const PointerRegionsInForce pointer(crt_, EditScreenRegions());
+      while (key == kDroppedKey) key = UpperCase(crt_.ReadKey());
+    }
     DoCommand(key);
   }
 }
@@ -129,6 +132,7 @@ void LakeEditor::DoExtendedCommand(std::uint8_t scanCode) {
     case scan::kF8: SelectAnotherLake(); break;
     case scan::kF9: SaveLake(); break;
     case scan::kF10: AskQuit(); break;
+    case scan::kMouse: FollowPointer(); break;
     default: break;
   }
 }
@@ -240,11 +244,17 @@ void LakeEditor::SelectAnotherLake() {
 }
 
 void LakeEditor::AskQuit() {
-  OpenPopup(crt_, popup_, 18, 10, 62, 14, "  Do you want to save " + currentLakeFile_ + " (Y/N)?");
+  const std::string question = "  Do you want to save " + currentLakeFile_ + " (";
+  OpenPopup(crt_, popup_, 18, 10, 62, 14, question + "Y/N)?");
   std::uint8_t key = 0;
-  do {
-    key = ReadUpperKey();
-  } while (key != kKeyEscape && key != 'N' && key != 'Y');
+  {
+    // The box's text starts inside its frame, on the second row there.
+    const auto answers = YesNoRegions(19 + static_cast<int>(question.size()), 12);
+    const PointerRegionsInForce pointer(crt_, answers);
+    do {
+      key = ReadUpperKey();
+    } while (key != kKeyEscape && key != 'N' && key != 'Y');
+  }
   ClosePopup(crt_, popup_);
   if (key == 'N') state_.QuitRequested = true;
   // A lake whose save failed is not left: its edits would be lost.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,18 @@ class LakeEditor {
   void StepCursor(int& position, int step, int mapSize);
   std::uint8_t ReadUpperKey();
 
+  // --- The mouse (pointer.cpp).
+  std::span<const PointerRegion> EditScreenRegions() const;
+  static std::span<const PointerRegion> LakeListRegions();
+  // The cursor placed on a cell, kept off the ring of land.
+  void PlaceCursor(int row, int column);
+  // The cursor follows the pointer event just read over the cursor windows: a press moves it
+  // to the cell pressed, each drag report one cell further towards the pointer.
+  void FollowPointer();
+  void ReadKeyOnLakeTypeMap();
+  // A key as ReadUpperKey reads it; a click on a cell places the cursor there and reads as Enter.
+  std::uint8_t ReadKeyOnLargeMap(bool lowerHalf);
+
   void ShowPanel(int right, std::string_view title, std::string_view keys, InsertMode mode);
   void DrawLargeMapPage(bool lowerHalf, int view);
 
@@ -133,7 +146,17 @@ class LakeEditor {
   std::string currentLakeFile_;
   bool listLeft_ = false;  // Escape in the lake list ended the program
   std::array<LakeListEntry, kLakeListEntries> lakeList_;
+  // A drag over a cursor window: the cursor when the button went down, and which window.
+  struct PointerDrag {
+    int anchorRow;
+    int anchorColumn;
+    int middleRow;
+  };
+  std::optional<PointerDrag> drag_;
 };
+
+// Where a click answers a Y/N question: its Y at `yesColumn` of `row`, its N two columns on.
+std::array<PointerRegion, 2> YesNoRegions(int yesColumn, int row);
 
 // The tag a sysop may type for a new lake: characters a DOS file name can hold.
 bool IsLakeTagCharacter(std::uint8_t key);

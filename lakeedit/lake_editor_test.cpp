@@ -793,5 +793,172 @@ TEST_F(LakeChangedOnDiskTest, TheEditorsOwnSavesAskNothing) {
   EXPECT_FALSE(OverwriteAsked());
 }
 
+
+// --- The mouse: reports as a terminal sends them, decoded as the real terminal decodes them.
+
+std::string Press(int column, int row, int button = 0) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) + "M";
+}
+std::string Release(int column, int row) { return "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "m"; }
+std::string Drag(int column, int row) { return "\x1b[<32;" + std::to_string(column) + ";" + std::to_string(row) + "M"; }
+std::string Click(int column, int row) { return Press(column, row) + Release(column, row); }
+
+// The 0-based screen column where `text` shows in a row given as UTF-8.
+std::size_t ColumnOf(const std::string& row, std::string_view text) {
+  const std::size_t at = row.find(text);
+  if (at == std::string::npos) return at;
+  return static_cast<std::size_t>(
+      std::count_if(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(at), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+struct EditScreenClick {
+  const char* what;
+  std::string reports;
+  int cursorRow;
+  int cursorColumn;
+  int shownRow;  // a screen row that shows what the click did, and text it holds
+  std::string shown;
+};
+
+TEST_F(LakeEditorTest, ClicksOnTheEditScreenActAsTheirKeysOrMoveTheCursor) {
+  // The cursor starts on row 6, column 6, in the middle of both windows of cells.
+  const std::vector<EditScreenClick> cases = {
+      {"a cell of the upper window", Click(62, 9), 8, 5, 13, "Col :  5"},
+      {"a cell of the lower window", Click(70, 17), 4, 9, 13, "Col :  9"},
+      {"a cell beyond the lake's ring", Click(50, 3), 2, 2, 13, "Col :  2"},
+      {"the right button", Click(62, 9).replace(3, 1, "2"), 6, 6, 13, "Col :  6"},
+      {"a blank place", Click(40, 12), 6, 6, 2, "           - Surface View -"},
+      {"the wheel down", "\x1b[<65;10;10M", 7, 6, 13, "Col :  6"},
+      {"the wheel up", "\x1b[<64;10;10M", 5, 6, 13, "Col :  6"},
+      {"2 - Select Submerged Insert Mode", Click(20, 21), 6, 6, 2, "Submerged View"},
+      {"3 - Select Depth Insert Mode", Click(30, 22), 6, 6, 2, "           - Insert Depth -"},
+      {"F1 : Help Screen", Click(10, 18), 6, 6, 8, "F5  : Toggle Repeat Character"},
+      {"X \xFA Land", Click(16, 8), 6, 6, 14, "  Surface    : Land"},
+      {"C \xFA Weed Bed of the surface panel", Click(9, 6), 6, 6, 14, "  Surface    : Weed Bed"},
+      {"F \xFA Brush Pile of the surface panel", Click(30, 6), 6, 6, 14, "  Surface    : Brush"},
+  };
+  for (const EditScreenClick& c : cases) {
+    std::filesystem::remove(temporary.Path() / "LAKEMAP.T");
+    OpenLakeT();
+    Keys().SendTerminalBytes(c.reports);
+    EXPECT_EQ(RunEditor(), kWaiting) << c.what;
+    EXPECT_EQ(Editor().State().cursorRow, c.cursorRow) << c.what;
+    EXPECT_EQ(Editor().State().cursorColumn, c.cursorColumn) << c.what;
+    EXPECT_NE(Row(c.shownRow).find(c.shown), std::string::npos) << c.what << ": " << Row(c.shownRow);
+  }
+}
+
+TEST_F(LakeEditorTest, EveryLabelOfTheModePanelsStandsForTheLetterItShows) {
+  // Surface, submerged and depth panels: a click on each letter inserts what that letter does.
+  struct Panel {
+    std::string key;
+    int rows;
+  };
+  for (const Panel& panel : {Panel{"1", 3}, Panel{"2", 4}, Panel{"3", 4}}) {
+    OpenLakeT();
+    Keys().TypeKeys(panel.key);
+    RunEditor();
+    for (int row = 4; row < 4 + panel.rows; ++row) {
+      const std::string text = Row(row);
+      for (std::size_t column = 0; column + 2 < text.size(); ++column) {
+        const auto letter = static_cast<std::uint8_t>(text[column]);
+        if (letter < 'A' || letter > 'H' || text[column + 2] != '\xFA') continue;
+        std::filesystem::remove(temporary.Path() / "LAKEMAP.T");
+        OpenLakeT();
+        Keys().TypeKeys(panel.key);
+        Keys().SendTerminalBytes(Click(static_cast<int>(column) + 1, row));
+        RunEditor();
+        const std::uint16_t clicked = Editor().Lake().CellAt(6, 6);
+        EXPECT_EQ(clicked, ApplyCommandKey(Editor().State().insertMode, letter, LakeMapRecord::NewLake().CellAt(6, 6)))
+            << "panel " << panel.key << ", letter " << letter;
+      }
+    }
+  }
+}
+
+TEST_F(LakeEditorTest, ADragWithTheRepeatKeyHeldPaintsEveryCellPassedAndNoMore) {
+  OpenLakeT();
+  Key(scan::kF5);
+  Keys().TypeKeys("b");  // lily pads, held
+  // Down on the cursor's own cell, then one report three cells right and one three rows
+  // down: both measured against the window as it stood when the button went down. The
+  // reports come all at once, as a quick hand sends them.
+  Keys().SendTerminalBytes(Press(64, 7));
+  Keys().SendTerminalBytes(Drag(70, 7) + Drag(70, 10) + Release(70, 10));
+  EXPECT_EQ(RunEditor(), kWaiting);
+  const std::uint16_t water = LakeMapRecord::NewLake().CellAt(6, 6);
+  const std::uint16_t lilyPads = ApplyCommandKey(InsertMode::Surface, 'B', water);
+  const std::vector<std::pair<int, int>> painted = {{6, 6}, {6, 7}, {6, 8}, {6, 9}, {7, 9}, {8, 9}, {9, 9}};
+  for (int row = 2; row <= 12; ++row) {
+    for (int column = 2; column <= 12; ++column) {
+      const bool passed = std::find(painted.begin(), painted.end(), std::make_pair(row, column)) != painted.end();
+      EXPECT_EQ(Editor().Lake().CellAt(row, column), passed ? lilyPads : water) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(Editor().State().cursorRow, 9);
+  EXPECT_EQ(Editor().State().cursorColumn, 9);
+}
+
+TEST_F(LakeEditorTest, ClicksOnTheListTheMapsAndTheQuestionsActAsTheirKeys) {
+  OpenLakeT();
+  EXPECT_EQ(RunEditor(), kWaiting);
+
+  Keys().TypeKeys("x");
+  Keys().SendTerminalBytes(Click(10, 3));
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().CurrentLakeFile(), "LAKEMAP.T") << "a click on a lake's row opens it";
+  EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : Lake No Name"));
+
+  Keys().TypeKeys("x");
+  Keys().SendTerminalBytes(Click(10, 4));
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_NE(Row(25).find("Enter New File Extension"), std::string::npos) << "an empty row asks for a new lake";
+  Keys().TypeKeys("x");
+  Keys().SendTerminalBytes(Click(10, 4));
+  Keys().TypeKeys("u\r");
+  EXPECT_EQ(RunEditor(), kWaiting);
+  const std::size_t yes = ColumnOf(Row(25), "[Y/N]");
+  ASSERT_NE(yes, std::string::npos);
+  Keys().TypeKeys("x");
+  Keys().SendTerminalBytes(Click(10, 4));
+  Keys().TypeKeys("u\r");
+  Keys().SendTerminalBytes(Click(static_cast<int>(yes) + 2, 25));
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_TRUE(fs::exists(temporary.Path() / "LAKEMAP.U")) << "a click on the Y creates the lake";
+
+  OpenLakeT();
+  Keys().TypeKeys("5");
+  Keys().SendTerminalBytes(Click(21, 5));
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(std::make_pair(Editor().State().cursorRow, Editor().State().cursorColumn), std::make_pair(5, 11))
+      << "a click on the large map leaves it on that cell";
+  EXPECT_TRUE(RowStartsWith(13, "  Lake Name"));
+
+  OpenLakeT();
+  Keys().TypeKeys("4");
+  Keys().SendTerminalBytes(Click(60, 24) + Click(12, 6));
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(std::make_pair(Editor().State().cursorRow, Editor().State().cursorColumn), std::make_pair(9, 11))
+      << "a click on the lake type map leaves it on that cell, a click beside it nothing";
+
+  OpenLakeT();
+  Key(scan::kF10);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  int questionRow = 0;
+  std::size_t answer = std::string::npos;
+  for (int row = 1; row <= 25 && answer == std::string::npos; ++row) {
+    answer = ColumnOf(Row(row), "(Y/N)?");
+    questionRow = row;
+  }
+  ASSERT_NE(answer, std::string::npos);
+  OpenLakeT();
+  Keys().SendTerminalBytes(Click(16, 8));
+  Key(scan::kF10);
+  Keys().SendTerminalBytes(Click(16, 8) + Click(static_cast<int>(answer) + 2, questionRow));
+  EXPECT_EQ(RunEditor(), kEnded) << "a click on the Y saves and ends";
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), kLandCell);
+  EXPECT_EQ(ReadLake("LAKEMAP.T").CellAt(6, 6), kLandCell);
+}
+
 }  // namespace
 }  // namespace mirelund

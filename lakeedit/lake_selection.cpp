@@ -118,9 +118,18 @@ int LakeEditor::ChooseListEntry() {
       crt_.Write(lakeList_[static_cast<std::size_t>(selected - 1)].fileName);
     };
     showName(0x30);  // black on cyan
-    const std::uint8_t key = crt_.ReadKey();
+    std::uint8_t key = 0;
+    {
+      const PointerRegionsInForce pointer(crt_, LakeListRegions());
+      key = crt_.ReadKey();
+    }
     if (key == 0) {
       const std::uint8_t scanCode = crt_.ReadKey();
+      // A click on a row chooses it as Up or Down to it and Enter there would.
+      if (const auto& event = crt_.Mouse(); event && event->action == MouseAction::Press) {
+        showName(0x03);
+        return event->row - 2;
+      }
       if (scanCode == scan::kUp || scanCode == scan::kDown) {
         showName(0x03);  // cyan on black
         if (scanCode == scan::kUp) selected = selected == 1 ? kLakeListEntries : selected - 1;
@@ -147,7 +156,10 @@ std::optional<std::string> LakeEditor::AskNewLakeTag() {
 
 bool LakeEditor::AskCreate(const std::string& tag) {
   crt_.GotoXY(kPromptColumn, kPromptRow);
-  crt_.Write("Create LAKEMAP." + tag + "  [Y/N] : ");
+  const std::string question = "Create LAKEMAP." + tag + "  [";
+  crt_.Write(question + "Y/N] : ");
+  const auto answers = YesNoRegions(kPromptColumn + static_cast<int>(question.size()), kPromptRow);
+  const PointerRegionsInForce pointer(crt_, answers);
   for (;;) {
     const std::uint8_t key = ReadUpperKey();
     if (key == 'Y') return true;

@@ -61,9 +61,9 @@ void DrawCursorBox(Crt& crt) {
 // away from the cursor's.
 template <typename GlyphOf>
 void DrawCellWindow(Crt& crt, int middleRow, GlyphOf glyphOf) {
-  for (int dr = -4; dr <= 4; ++dr) {
-    crt.GotoXY(50, middleRow + dr);
-    for (int dc = -7; dc <= 7; ++dc) PutGlyph(crt, glyphOf(dr, dc));
+  for (int dr = -kCellWindowHalfHeight; dr <= kCellWindowHalfHeight; ++dr) {
+    crt.GotoXY(kCellWindowColumn, middleRow + dr);
+    for (int dc = -kCellWindowHalfWidth; dc <= kCellWindowHalfWidth; ++dc) PutGlyph(crt, glyphOf(dr, dc));
   }
 }
 
@@ -154,14 +154,14 @@ void LakeEditor::DrawCursorWindows() {
   crt_.Write(state_.view == View::Surface ? "\xC4\xB4 Surface View \xC3\xC4" : "\xB4 Submerged View \xC3");
 
   crt_.TextBackground(kBlue);
-  DrawCellWindow(crt_, 7, [&](int dr, int dc) {
+  DrawCellWindow(crt_, kUpperCellWindowRow, [&](int dr, int dc) {
     if (dr == 1 && dc == 0) return kCursorMark;
     if (!OnMap(r + dr, c + dc)) return kOutsideGlyph;
     const std::uint16_t cell = lake_.CellAt(r + dr, c + dc);
     return state_.view == View::Surface ? SurfaceGlyph(SurfaceCode(cell)) : BottomGlyph(BottomCode(cell));
   });
   crt_.TextBackground(kBlack);
-  DrawCellWindow(crt_, 19, [&](int dr, int dc) {
+  DrawCellWindow(crt_, kLowerCellWindowRow, [&](int dr, int dc) {
     if (!OnMap(r + dr, c + dc)) return kOutsideGlyph;
     CellGlyph glyph = DepthGlyph(DepthCode(lake_.CellAt(r + dr, c + dc)));
     if (dr == 0 && dc == 0) glyph.colour = kYellow;
@@ -285,7 +285,7 @@ void LakeEditor::ShowLakeTypeMap() {
   crt_.GotoXY(28, 23);
   WriteIn(crt_, kLightGrey, "[ Hit Any Key To Return ]");
   crt_.WriteLine();
-  crt_.ReadKey();
+  ReadKeyOnLakeTypeMap();
 }
 
 void LakeEditor::DrawLargeMapPage(bool lowerHalf, int view) {
@@ -322,7 +322,7 @@ void LakeEditor::ShowLargeMap() {
     DrawLargeMapPage(lowerHalf, view);
     std::uint8_t key = 0;
     do {
-      key = ReadUpperKey();
+      key = ReadKeyOnLargeMap(lowerHalf);
     } while (key != ' ' && key != 'T' && key != kKeyEnter);
     if (key == kKeyEnter) return;
     if (key == ' ') lowerHalf = !lowerHalf;

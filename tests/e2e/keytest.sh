@@ -127,7 +127,8 @@ check "a lost terminal ends the program" gone "$pid"
 # --- A terminal smaller than 80 x 25, a wrong option, the raw code page option.
 width=79 height=25 start_keytest
 check "a terminal of 79 x 25 gets one clear message" wait_for_text "needs a terminal of at least 80 x 25"
-check "  ... and exit code 64, with the terminal untouched" ended_with 64
+send_keys q
+check "  ... q leaves it with exit code 0 and the terminal given back" ended_with 0
 start_keytest --bogus
 check "an unknown option prints the usage" wait_for_text "Usage: keytest [--cp437]"
 check "  ... and exits with 64" ended_with 64

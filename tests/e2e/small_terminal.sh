@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Keys typed while the terminal is smaller than 80 x 25 act on nothing: doorcfg shows only
 # its message, drops the keys, and shows the same screen again once the terminal is big
-# enough; from then on keys act as before.
+# enough; from then on keys act as before. Started in a terminal too small, it shows the
+# same message and starts once the terminal fits; Escape, q or Ctrl-C meanwhile ends it
+# with exit code 0 and the terminal given back.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/tmux.bash"
 
@@ -37,5 +39,41 @@ send_keys Q
 check "  ... Q saves and ends the program" wait_for_file "$state/status"
 check "  ... with only the change made in sight" \
   test "$(grep -v '^;' "$game/PLINE.CFG" | tr -d '\r' | paste -sd '|')" = "BBS Name|Yes - multi-node BBS in use|No - Screen Blanking at start up|60"
+
+# --- Started at 80 x 24.
+eventually_status() { wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = "$1" ]; }
+game=$(new_game_dir)
+write_runner "$state" "$BIN_DIR/doorcfg"
+rm -f "$state/status"
+start_in_tmux "$game" "sh '$state/run.sh'" 80 24
+# The message is longer than a line of 80: it wraps.
+message_says() {
+  for _ in $(seq 300); do
+    screen_text | tr -d '\n' | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  false
+}
+check "started too small, the same message shows" message_says "needs a terminal of at least 80 x 25 characters; this one is 80 x 24."
+check "  ... with its request" wait_for_text "Please enlarge it."
+send_keys 2 3 Enter
+sleep 0.5
+check "  ... and keys act on nothing" test ! -e "$state/status"
+tmux_cmd resize-window -x 80 -y 25
+check "made 80 x 25, the program starts" wait_for_text "(Q)uit and save PORTLINE.CFG"
+check "  ... with no key typed before acted on" wait_for_text "Using Multi Nodes             : No"
+send_keys 3
+check "  ... and keys act from then on" wait_for_text "Local Screen Blanking         : Yes"
+send_keys Q
+check "  ... Q saves and ends it" wait_for_file "$state/status"
+
+for leave in q Escape C-c; do
+  rm -f "$state/status" "$state/before" "$state/after"
+  start_in_tmux "$game" "sh '$state/run.sh'" 80 24
+  wait_for_text "Please enlarge it." >/dev/null
+  send_keys "$leave"
+  check "$leave while waiting ends it with exit code 0" eventually_status 0
+  check "  ... and the terminal given back" cmp -s "$state/before" "$state/after"
+done
 
 finish

@@ -560,6 +560,7 @@ TEST_F(LakeEditorTest, EachKindOfChangeIsTakenBackAndMadeAgainByItself) {
     EXPECT_EQ(Editor().Lake().Encode(), edited);
     EXPECT_EQ(Editor().State().cursorRow, c.rowAfterRedo);
     EXPECT_EQ(Editor().State().cursorColumn, c.columnAfterRedo);
+    EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : " + Editor().Lake().lakeName.Text() + "     ")) << Row(13);
     EXPECT_EQ(Backend().Bells(), 2) << "the edge tone for nothing to take back, and for nothing to make again";
   }
 }

@@ -13,6 +13,7 @@
 #include <climits>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <cerrno>
 #include <cstring>
 
@@ -644,18 +645,20 @@ void GameDirectory::ReplaceTogether(std::span<const Replacement> replacements, D
 }
 
 void GameDirectory::PutScratchesInPlace(const std::vector<ScratchFile>& scratches, const std::vector<std::string>& resolved,
-                                        const std::vector<std::uint64_t>& sizes, Durability durability) const {
+                                        const std::vector<std::uint64_t>& sizes, Durability durability,
+                                        std::span<const std::string> removals) const {
   auto removeScratches = [&] {
     for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
   };
   // One file needs no journal: its rename alone is all or nothing.
-  const bool journaled = scratches.size() > 1;
+  const bool journaled = scratches.size() + removals.size() > 1;
   if (journaled) {
     std::vector<JournalEntry> entries;
     for (std::size_t i = 0; i < scratches.size(); ++i) {
       entries.push_back({std::filesystem::path(scratches[i].path).filename().string(), resolved[i], sizes[i],
                          scratches[i].fileNumber});
     }
+    for (const std::string& name : removals) entries.push_back(JournalEntry::Removal(name));
     try {
       WriteJournal(entries);
     } catch (...) {
@@ -679,6 +682,10 @@ void GameDirectory::PutScratchesInPlace(const std::vector<ScratchFile>& scratche
                                  " is finished by the next program that works here)");
   }
   if (durability == Durability::Synced) SyncDirectory();
+  if (!removals.empty()) {
+    for (const std::string& name : removals) RemoveUnlessWriteProtected(name);
+    if (durability == Durability::Synced) SyncDirectory();
+  }
   if (journaled) {
     RemoveJournal();
     if (durability == Durability::Synced) SyncDirectory();
@@ -728,7 +735,11 @@ void GameDirectory::PutInPlace(std::span<StagedReplacement> staged) const {
   if (renamed) SyncDirectory();
 }
 
-void GameDirectory::PutInPlaceTogether(std::span<StagedReplacement> staged) const {
+void GameDirectory::PutInPlaceTogether(std::span<StagedReplacement> staged, std::span<const std::string> removals) const {
+  for (const std::string& name : removals) {
+    // Anything else would make a journal that the next program drops as not ours.
+    if (!IsRemovableByChange(name)) throw std::invalid_argument("a change removes only fish files: " + name);
+  }
   std::vector<ScratchFile> scratches;
   std::vector<std::string> resolved;
   std::vector<std::uint64_t> sizes;
@@ -746,7 +757,7 @@ void GameDirectory::PutInPlaceTogether(std::span<StagedReplacement> staged) cons
   }
   // The scratch files are the change's own from here: it renames them or removes them.
   for (StagedReplacement& file : staged) file.scratchPath_.clear();
-  PutScratchesInPlace(scratches, resolved, sizes, Durability::Synced);
+  PutScratchesInPlace(scratches, resolved, sizes, Durability::Synced, removals);
 }
 
 void GameDirectory::CreateNew(std::string_view name, std::span<const std::uint8_t> data) const {
@@ -784,11 +795,13 @@ std::vector<std::string> GameDirectory::AllSpellings(std::string_view name) cons
 }
 
 void GameDirectory::RemoveEverySpelling(std::string_view name) const {
-  for (const std::string& spelling : AllSpellings(name)) {
-    struct stat info {};
-    if (::lstat((root_ / spelling).c_str(), &info) != 0 || IsWriteProtected(spelling, info)) continue;
-    ::unlink((root_ / spelling).c_str());
-  }
+  for (const std::string& spelling : AllSpellings(name)) RemoveUnlessWriteProtected(spelling);
+}
+
+void GameDirectory::RemoveUnlessWriteProtected(const std::string& name) const {
+  struct stat info {};
+  if (::lstat((root_ / name).c_str(), &info) != 0 || IsWriteProtected(name, info)) return;
+  ::unlink((root_ / name).c_str());
 }
 
 std::string GameDirectory::Lookup(std::string_view name, std::optional<struct stat>& info) const {

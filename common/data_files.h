@@ -250,8 +250,12 @@ class GameDirectory {
   // The same as one change under a journal, as ReplaceTogether puts its files in place: the
   // journal names every staged file and goes to disk before the first rename, and is
   // removed after the last. A failure before the first rename drops every staged file and
-  // changes nothing.
-  void PutInPlaceTogether(std::span<StagedReplacement> staged) const;
+  // changes nothing. The files named in `removals` (fish files: IsRemovableByChange) are
+  // removed after the last rename, in the same change: a run killed at any moment leaves
+  // them beside the old files, or the new files without them once the next program has
+  // finished the change. A write-protected one is left in place, as RemoveEverySpelling
+  // leaves it.
+  void PutInPlaceTogether(std::span<StagedReplacement> staged, std::span<const std::string> removals = {}) const;
 
   // A scratch file written piece by piece, for a content made as it is read: StartScratch
   // makes it (every error Replace reports before writing is reported there), Finish flushes
@@ -316,8 +320,12 @@ class GameDirectory {
   // Renames the scratch files over their files (`resolved`, `sizes`) in the order given,
   // under a journal naming them when there are several, then syncs (Synced) and removes the
   // journal. The scratch files are removed when the change fails before its first rename.
+  // The files in `removals` are removed after the last rename, as part of the change.
   void PutScratchesInPlace(const std::vector<ScratchFile>& scratches, const std::vector<std::string>& resolved,
-                           const std::vector<std::uint64_t>& sizes, Durability durability) const;
+                           const std::vector<std::uint64_t>& sizes, Durability durability,
+                           std::span<const std::string> removals = {}) const;
+  // Deletes the file unless it is write-protected; a file not there, or that cannot go, is left.
+  void RemoveUnlessWriteProtected(const std::string& name) const;
   // The journal of a change of several files: written and flushed, the directory synced.
   void WriteJournal(const std::vector<JournalEntry>& entries) const;
   void RemoveJournal() const;

@@ -10,6 +10,8 @@
 
 #include "common/data_files.h"
 #include "common/descriptor.h"
+#include "common/lake_files.h"
+#include "common/text_fields.h"
 #include "common/line_console.h"
 #include "common/warnings.h"
 
@@ -92,12 +94,27 @@ std::optional<std::string> ScratchTarget(std::string_view scratchName) {
   return std::string(target);
 }
 
+bool IsRemovableByChange(std::string_view name) {
+  if (name.size() <= kFishFilePrefix.size() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+    return false;
+  }
+  return UpperCase(name.substr(0, kFishFilePrefix.size())) == kFishFilePrefix;
+}
+
 std::string EncodeJournal(const std::vector<JournalEntry>& entries) {
+  const auto removals = std::count_if(entries.begin(), entries.end(), [](const JournalEntry& e) { return e.removal; });
   std::string text(kHeader);
-  text += std::to_string(entries.size()) + " files\n";
+  text += std::to_string(entries.size() - static_cast<std::size_t>(removals)) + " files\n";
   for (const JournalEntry& entry : entries) {
+    if (entry.removal) continue;
     text += std::to_string(entry.size) + " " + std::to_string(entry.fileNumber) + " " +
             std::to_string(entry.scratch.size()) + " " + entry.scratch + "\n";
+  }
+  if (removals > 0) {
+    text += std::to_string(removals) + " removals\n";
+    for (const JournalEntry& entry : entries) {
+      if (entry.removal) text += std::to_string(entry.target.size()) + " " + entry.target + "\n";
+    }
   }
   return text + CheckLine(text);
 }
@@ -125,6 +142,18 @@ std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view text) {
     std::optional<std::string> target = ScratchTarget(*name);
     if (!target) return std::nullopt;
     entries.push_back({std::string(*name), std::move(*target), *size, *fileNumber});
+  }
+  if (reader.AtEnd()) return entries;
+  std::optional<std::uint64_t> removals;
+  if (!(removals = reader.Number()) || *removals == 0 || !reader.Literal(" removals\n")) return std::nullopt;
+  for (std::uint64_t i = 0; i < *removals; ++i) {
+    std::optional<std::uint64_t> nameLength;
+    std::optional<std::string_view> name;
+    if (!(nameLength = reader.Number()) || !reader.Literal(" ") || !(name = reader.Take(*nameLength)) ||
+        !reader.Literal("\n") || !IsRemovableByChange(*name)) {
+      return std::nullopt;
+    }
+    entries.push_back(JournalEntry::Removal(std::string(*name)));
   }
   if (!reader.AtEnd()) return std::nullopt;
   return entries;
@@ -203,11 +232,16 @@ JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
   // The first problem found is the one reported.
   std::vector<const JournalEntry*> written;  // scratch files of the update, not renamed yet
   std::vector<std::string> replaced;
+  std::vector<std::string> removals;  // done after every rename, and only then
   auto lost = [&](const JournalEntry& entry, const std::string& how) {
     if (recovery.problem.empty()) recovery.problem = "the new " + entry.target + " (" + entry.scratch + ") " + how;
   };
   for (const JournalEntry& entry : *entries) {
     recovery.files.push_back(entry.target);
+    if (entry.removal) {
+      removals.push_back(entry.target);
+      continue;
+    }
     struct stat scratch {};
     if (::lstat((root_ / entry.scratch).c_str(), &scratch) == 0) {
       if (!S_ISREG(scratch.st_mode) || scratch.st_ino != entry.fileNumber) {
@@ -253,6 +287,11 @@ JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
     }
   }
   SyncDirectory();
+  if (!removals.empty()) {
+    // Removing a file a second time (a kill after the first) finds it gone: no harm.
+    for (const std::string& name : removals) RemoveUnlessWriteProtected(name);
+    SyncDirectory();
+  }
   RemoveJournal();
   SyncDirectory();
   recovery.outcome = JournalRecovery::Outcome::Finished;

@@ -15,9 +15,16 @@
 //
 // one line per scratch file in the order of the renames: its length in bytes, its inode
 // number (the replaced file has that number once the rename is done), the length of its name
-// and the name, which is "." + the name of the file it replaces + "." + six characters. The
-// last line is the FNV-1a hash of every byte before it, so a journal cut short or changed is
-// known as torn.
+// and the name, which is "." + the name of the file it replaces + "." + six characters. A
+// change that also removes files (a lake saved loses its fish file) names them after the
+// scratch files, to be removed once every rename is done:
+//
+//   1 removals
+//   11 FISHDAT.ABC
+//
+// each line the length of the name and the name; a journal of no removal has no such lines,
+// as it always had. The last line is the FNV-1a hash of every byte before it, so a journal cut
+// short or changed is known as torn.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +44,15 @@ struct JournalEntry {
   std::string target;            // the name of the file it replaces
   std::uint64_t size = 0;        // the scratch file's length in bytes
   std::uint64_t fileNumber = 0;  // its inode number, which the replaced file has after the rename
+  // A file the change removes after its renames: only `target` is set.
+  bool removal = false;
+
+  static JournalEntry Removal(std::string name) {
+    JournalEntry entry;
+    entry.target = std::move(name);
+    entry.removal = true;
+    return entry;
+  }
 
   bool operator==(const JournalEntry&) const = default;
 };
@@ -45,10 +61,15 @@ struct JournalEntry {
 // a name our scratch files never have.
 std::optional<std::string> ScratchTarget(std::string_view scratchName);
 
+// Whether a journal may name the file for removal: only a lake's fish file is ever removed by
+// a change, so a journal naming any other file for it is not one of ours.
+bool IsRemovableByChange(std::string_view name);
+
 std::string EncodeJournal(const std::vector<JournalEntry>& entries);
 
-// The entries of a journal; nothing when it is torn: cut short, changed after it was written,
-// or naming anything but scratch files of ours.
+// The entries of a journal, its renames in order, then its removals; nothing when it is torn:
+// cut short, changed after it was written, or naming anything but scratch files of ours (and
+// fish files for removal).
 std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view text);
 
 // What a program found when it looked for an interrupted update before its own work.

@@ -46,6 +46,29 @@ TEST(UpdateJournal, ReadsBackWhatItWroteAndKnowsATornOne) {
   for (const auto& entries : notOurs) EXPECT_FALSE(DecodeJournal(EncodeJournal(entries))) << EncodeJournal(entries);
 }
 
+TEST(UpdateJournal, RemovalsFollowTheScratchFilesAndNameOnlyFishFiles) {
+  const std::vector<JournalEntry> lakeSave = {
+      {".LAKEMAP.ABC.Xa31Qz", "LAKEMAP.ABC", 2430, 77},
+      JournalEntry::Removal("FISHDAT.ABC"),
+      JournalEntry::Removal("fishdat.abc"),
+  };
+  const std::string text = EncodeJournal(lakeSave);
+  EXPECT_EQ(text.substr(0, text.find("check")),
+            "Mirelund update journal 1\n1 files\n2430 77 19 .LAKEMAP.ABC.Xa31Qz\n2 removals\n11 FISHDAT.ABC\n11 "
+            "fishdat.abc\n");
+  EXPECT_EQ(DecodeJournal(text), lakeSave);
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    EXPECT_FALSE(DecodeJournal(text.substr(0, length))) << "cut to " << length;
+  }
+  const std::vector<std::vector<JournalEntry>> notOurs = {
+      {JournalEntry::Removal("FISHDAT.ABC")},  // a removal alone replaces nothing
+      {lakeSave[0], JournalEntry::Removal("PLAYER.DAT")},
+      {lakeSave[0], JournalEntry::Removal("FISHDAT.")},
+      {lakeSave[0], JournalEntry::Removal("FISHDAT./../x")},
+  };
+  for (const auto& entries : notOurs) EXPECT_FALSE(DecodeJournal(EncodeJournal(entries))) << EncodeJournal(entries);
+}
+
 TEST(UpdateJournal, ScratchNamesGiveTheFileTheyReplace) {
   EXPECT_EQ(ScratchTarget(".PLAYER.DAT.p0Lk2W"), "PLAYER.DAT");
   EXPECT_EQ(ScratchTarget(".LAKEMAP.A B.zzzzzz"), "LAKEMAP.A B");
@@ -165,6 +188,68 @@ TEST_F(InterruptedUpdateTest, AWriteProtectedFileIsNotReplacedToFinishIt) {
   }
   EXPECT_EQ(Read("B.DAT"), "old b");
   EXPECT_TRUE(fs::exists(root_ / kJournalFileName)) << "kept until the sysop decides";
+}
+
+// A lake save is one change: the map renamed, then its fish files removed. After a kill at
+// any moment, the next program ends with the old map and its fish, or the new map and none.
+TEST(InterruptedLakeSave, EndsWithTheOldMapAndItsFishOrTheNewMapAndNone) {
+  enum Step { ScratchWritten, JournalTorn, JournalWritten, MapRenamed, OneFishFileRemoved, FishFilesRemoved };
+  struct Case {
+    const char* what;
+    Step killedAfter;
+    bool newLake;
+  };
+  const Case cases[] = {
+      {"the scratch file written, no journal yet", ScratchWritten, false},
+      {"the journal cut short", JournalTorn, false},
+      {"the journal on disk", JournalWritten, true},
+      {"the map renamed", MapRenamed, true},
+      {"one spelling of the fish file removed", OneFishFileRemoved, true},
+      {"every fish file removed, the journal not yet", FishFilesRemoved, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryDirectory temporary;
+    const fs::path& root = temporary.Path();
+    auto read = [&](const char* name) {
+      std::ifstream in(root / name, std::ios::binary);
+      return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(none)");
+    };
+    temporary.WriteFile("LAKEMAP.ABC", "old map");
+    temporary.WriteFile("FISHDAT.ABC", "old fish");
+    temporary.WriteFile("fishdat.abc", "old fish too");
+    temporary.WriteFile("FISHDAT.P", "write-protected");
+    ::chmod((root / "FISHDAT.P").c_str(), 0444);
+    const char* scratch = ".LAKEMAP.ABC.Ab3dE9";
+    temporary.WriteFile(scratch, "new map");
+    struct stat written {};
+    ASSERT_EQ(::stat((root / scratch).c_str(), &written), 0);
+    const std::string journal = EncodeJournal({{scratch, "LAKEMAP.ABC", 7, written.st_ino},
+                                               JournalEntry::Removal("FISHDAT.ABC"),
+                                               JournalEntry::Removal("fishdat.abc"),
+                                               JournalEntry::Removal("FISHDAT.P")});
+    if (c.killedAfter == JournalTorn) temporary.WriteFile(std::string(kJournalFileName), journal.substr(0, 60));
+    if (c.killedAfter >= JournalWritten) temporary.WriteFile(std::string(kJournalFileName), journal);
+    if (c.killedAfter >= MapRenamed) fs::rename(root / scratch, root / "LAKEMAP.ABC");
+    if (c.killedAfter >= OneFishFileRemoved) fs::remove(root / "FISHDAT.ABC");
+    if (c.killedAfter >= FishFilesRemoved) fs::remove(root / "fishdat.abc");
+
+    const GameDirectory directory(root);
+    const JournalRecovery recovery = directory.FinishInterruptedUpdate();
+    if (c.newLake) {
+      EXPECT_EQ(recovery.Report(), "Finished an interrupted update: LAKEMAP.ABC, FISHDAT.ABC, fishdat.abc, FISHDAT.P");
+      EXPECT_EQ(read("LAKEMAP.ABC"), "new map");
+      EXPECT_EQ(read("FISHDAT.ABC"), "(none)");
+      EXPECT_EQ(read("fishdat.abc"), "(none)");
+    } else {
+      EXPECT_EQ(read("LAKEMAP.ABC"), "old map");
+      EXPECT_EQ(read("FISHDAT.ABC"), "old fish");
+      EXPECT_EQ(read("fishdat.abc"), "old fish too");
+    }
+    EXPECT_EQ(read("FISHDAT.P"), "write-protected") << "left in place, as a save leaves it";
+    EXPECT_FALSE(fs::exists(root / kJournalFileName));
+    EXPECT_EQ(directory.FinishInterruptedUpdate().outcome, JournalRecovery::Outcome::None);
+  }
 }
 
 TEST_F(InterruptedUpdateTest, ReplacingTogetherLeavesNoJournalAndNeverWritesOverOne) {

@@ -17,5 +17,9 @@ void Warn(const std::string& text);
 void HoldWarnings();
 // Writes the warnings held so far, and writes later ones at once again.
 void ReleaseWarnings();
+// For a handler of a signal that ends a program holding warnings, once the terminal is given
+// back: writes the warnings held so far to standard error, as ReleaseWarnings would have, with
+// async-signal-safe calls only. Writes them once, however often it is called.
+void WriteHeldWarningsFromSignal();
 
 }  // namespace mirelund

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "common/warnings.h"
 #include "console/crt.h"
 
 namespace mirelund {
@@ -46,6 +47,8 @@ void RestoreFromAnywhere() {
 // Restores the terminal and lets the signal end the program as it would have.
 extern "C" void OnEndingSignal(int signalNumber) {
   RestoreFromAnywhere();
+  // Below the picture, as when the program ends by itself.
+  WriteHeldWarningsFromSignal();
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);
 }
@@ -313,6 +316,7 @@ void AnsiTerminal::Sleep(std::chrono::milliseconds duration) {
 void AnsiTerminal::TerminalLost() {
   // The terminal is gone (hung up, closed): end as a hang-up ends a terminal program.
   Restore();
+  WriteHeldWarningsFromSignal();
   std::signal(SIGHUP, SIG_DFL);
   std::raise(SIGHUP);
   std::_Exit(128 + SIGHUP);

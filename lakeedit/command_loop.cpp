@@ -91,12 +91,14 @@ void LakeEditor::DoCommand(std::uint8_t key) {
       ShowLargeMap();
       DrawEditScreen();
       break;
+    case kKeyUndo: UndoChange(); return;
+    case kKeyRedo: RedoChange(); return;
     default: break;
   }
   if (listLeft_) return;  // Escape in the list after F8: the program ends on the list
   if (state_.RepeatOn) key = state_.RepeatKey;
-  std::uint16_t& cell = lake_.CellAt(state_.cursorRow, state_.cursorColumn);
-  cell = ApplyCommandKey(state_.insertMode, key, cell);
+  const std::uint16_t cell = lake_.CellAt(state_.cursorRow, state_.cursorColumn);
+  ChangeCell(state_.cursorRow, state_.cursorColumn, ApplyCommandKey(state_.insertMode, key, cell));
   DrawCursorWindows();
 }
 
@@ -147,7 +149,8 @@ void LakeEditor::ShowHelp() {
             "  F6  : Toggle Surface/Submerged View\r\n"
             "  F8  : Select another Lake\r\n"
             "  F9  : Save FIle\r\n"
-            "  F10 : Quit");
+            "  F10 : Quit\r\n"
+            "  ^Z  : Undo         ^Y : Redo");
   const std::uint8_t key = crt_.ReadKey();
   const std::uint8_t scanCode = key == 0 ? crt_.ReadKey() : 0;
   ClosePopup(crt_, popup_);
@@ -162,6 +165,7 @@ void LakeEditor::ChangeLakeName() {
   ClosePopup(crt_, popup_);
   lake_.lakeName.SetText(typed);
   if (typed.empty()) lake_.lakeName = backup;
+  RecordChange(LakeChange::OfName(backup, lake_.lakeName));
   DrawEditScreen();
 }
 
@@ -186,6 +190,7 @@ void LakeEditor::DrawLakeTypeBox() {
 
 void LakeEditor::ChooseLakeType() {
   OpenPopup(crt_, popup_, 10, 2, 42, 21, "");
+  const std::uint16_t before = lake_.lakeType;
   std::uint8_t key = 0;
   do {
     DrawLakeTypeBox();
@@ -200,12 +205,15 @@ void LakeEditor::ChooseLakeType() {
     }
   } while (key != kKeyEnter);
   ClosePopup(crt_, popup_);
+  RecordChange(LakeChange::Of(LakeChange::Part::Type, before, lake_.lakeType));
 }
 
 void LakeEditor::SetBoatStart() {
   OpenPopup(crt_, popup_, 6, 8, 43, 12, " This is now starting boat location");
   // A land cell is taken here; the save moves the boat start onto water.
+  const std::uint16_t before = lake_.boatStart;
   lake_.boatStart = static_cast<std::uint16_t>(CellIndex(state_.cursorRow, state_.cursorColumn));
+  RecordChange(LakeChange::Of(LakeChange::Part::BoatStart, before, lake_.boatStart));
   crt_.Delay(kBoxPause);
   ClosePopup(crt_, popup_);
 }

@@ -15,10 +15,15 @@
 #include "console/crt.h"
 #include "console/popup.h"
 #include "lakeedit/cell_edit.h"
+#include "lakeedit/undo_log.h"
 
 namespace mirelund {
 
 enum class View { Surface, Submerged };
+
+// Ctrl-Z takes the last change to the lake back, Ctrl-Y makes it again.
+constexpr std::uint8_t kKeyUndo = 26;
+constexpr std::uint8_t kKeyRedo = 25;
 
 // What the editor remembers between commands for the whole run.
 struct EditorState {
@@ -74,6 +79,12 @@ class LakeEditor {
   // Carries out one key as the loop's steps 3 to 8 do (the key already read).
   void DoCommand(std::uint8_t key);
   void EdgeTone();
+  // The one way a cell of the lake in memory is changed, so that Ctrl-Z can take it back.
+  void ChangeCell(int row, int column, std::uint16_t cell);
+  // Ctrl-Z and Ctrl-Y: the cursor goes to the cell changed back; the edge tone when there
+  // is nothing to take back or make again.
+  void UndoChange();
+  void RedoChange();
 
   // --- The screen.
   void DrawEditScreen();
@@ -93,6 +104,7 @@ class LakeEditor {
   LakeMapRecord& Lake() { return lake_; }
   const std::string& CurrentLakeFile() const { return currentLakeFile_; }
   const std::array<LakeListEntry, kLakeListEntries>& LakeList() const { return lakeList_; }
+  const UndoLog& Changes() const { return changes_; }
 
  private:
   void ShowTitleScreen();
@@ -132,6 +144,10 @@ class LakeEditor {
   void ReadKeyOnLakeTypeMap();
   // A key as ReadUpperKey reads it; a click on a cell places the cursor there and reads as Enter.
   std::uint8_t ReadKeyOnLargeMap(bool lowerHalf);
+  // Remembers a change for Ctrl-Z; one that left everything as it was is no change.
+  void RecordChange(const LakeChange& change);
+  void TakeStep(const std::optional<LakeChange>& change, bool back);
+  void DrawLakeName();
 
   void ShowPanel(int right, std::string_view title, std::string_view keys, InsertMode mode);
   void DrawLargeMapPage(bool lowerHalf, int view);
@@ -144,6 +160,8 @@ class LakeEditor {
   // The bytes of the lake map file after its record, written back unchanged.
   std::vector<std::uint8_t> lakeFileTail_;
   std::string currentLakeFile_;
+  // The changes to the lake loaded, kept across its saves.
+  UndoLog changes_;
   bool listLeft_ = false;  // Escape in the lake list ended the program
   std::array<LakeListEntry, kLakeListEntries> lakeList_;
   // A drag over a cursor window: the cursor when the button went down, and which window.

@@ -414,6 +414,8 @@ TEST_F(LakeEditorTest, HelpThenAFunctionKeyCarriesItOut) {
   EXPECT_EQ(RunEditor(), kWaiting);
   EXPECT_TRUE(RowStartsWith(4, "    │  F1  : Help Screen      ")) << Row(4);
   EXPECT_TRUE(RowStartsWith(12, "    │  F10 : Quit      ")) << Row(12);
+  EXPECT_TRUE(RowStartsWith(13, "  La│  ^Z  : Undo         ^Y : Redo         │")) << "the box's free line";
+  EXPECT_TRUE(RowStartsWith(14, "  Su╘═══════════════════════════════════════╛")) << Row(14);
   OpenLakeT();
   Key(scan::kF1);
   Key(scan::kRight);
@@ -492,6 +494,139 @@ TEST_F(LakeEditorTest, AnotherLakeSavesThisOneFirst) {
   EXPECT_EQ(ReadLake("LAKEMAP.T").CellAt(6, 6), kLandCell);
   EXPECT_EQ(Editor().CurrentLakeFile(), "LAKEMAP.U");
   EXPECT_EQ(Editor().Lake().CellAt(6, 6), 0);
+}
+
+// --- Taking changes back (Ctrl-Z) and making them again (Ctrl-Y).
+
+constexpr std::string_view kUndo = "\x1a";
+constexpr std::string_view kRedo = "\x19";
+
+struct UndoCase {
+  const char* what;
+  std::function<void()> edit;  // keys of one change, the cursor at row 6, column 6
+  int rowAfterUndo, columnAfterUndo;          // where Ctrl-Z leaves the cursor
+  int rowAfterRedo, columnAfterRedo;          // and Ctrl-Y
+};
+
+TEST_F(LakeEditorTest, EachKindOfChangeIsTakenBackAndMadeAgainByItself) {
+  // The cursor is moved down after each change, so a cursor at row 7 did not move.
+  const UndoCase cases[] = {
+      {"a painted cell", [this] { Keys().TypeKeys("e"); }, 6, 6, 6, 6},
+      {"the name",
+       [this] {
+         Key(scan::kF2);
+         Keys().TypeKeys("Pike Bay\r");
+       },
+       7, 6, 7, 6},
+      {"the lake type, one change for the whole box",
+       [this] {
+         Key(scan::kF3);
+         Key(scan::kRight, 2);
+         Keys().TypeKeys("\r");
+       },
+       7, 6, 7, 6},
+      {"the boat start: the cursor goes where the boat starts",
+       [this] {
+         Key(scan::kRight);
+         Key(scan::kF4);
+       },
+       2, 2, 6, 7},
+  };
+  for (const UndoCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenLakeT();
+    c.edit();
+    EXPECT_EQ(RunEditor(), kWaiting);
+    const LakeMapBytes edited = Editor().Lake().Encode();
+    const LakeMapBytes original = ReadLake("LAKEMAP.T").Encode();
+    ASSERT_NE(edited, original);
+
+    OpenLakeT();
+    c.edit();
+    Key(scan::kDown);
+    Keys().TypeKeys(kUndo);
+    EXPECT_EQ(RunEditor(), kWaiting);
+    EXPECT_EQ(Editor().Lake().Encode(), original);
+    EXPECT_EQ(Editor().State().cursorRow, c.rowAfterUndo);
+    EXPECT_EQ(Editor().State().cursorColumn, c.columnAfterUndo);
+    EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : Lake No Name   ")) << Row(13);
+    EXPECT_EQ(Backend().Bells(), 0);
+
+    OpenLakeT();
+    c.edit();
+    Key(scan::kDown);
+    Keys().TypeKeys(std::string(kUndo) + std::string(kUndo) + std::string(kRedo) + std::string(kRedo));
+    EXPECT_EQ(RunEditor(), kWaiting);
+    EXPECT_EQ(Editor().Lake().Encode(), edited);
+    EXPECT_EQ(Editor().State().cursorRow, c.rowAfterRedo);
+    EXPECT_EQ(Editor().State().cursorColumn, c.columnAfterRedo);
+    EXPECT_TRUE(RowStartsWith(13, "  Lake Name  : " + Editor().Lake().lakeName.Text() + "     ")) << Row(13);
+    EXPECT_EQ(Backend().Bells(), 2) << "the edge tone for nothing to take back, and for nothing to make again";
+  }
+}
+
+TEST_F(LakeEditorTest, ARepeatedKeyIsOneChangePerCellAndANewEditDropsWhatCouldBeMadeAgain) {
+  OpenLakeT();
+  Key(scan::kF5);
+  Keys().TypeKeys("x");
+  Key(scan::kRight, 2);
+  Keys().TypeKeys(kUndo);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  const LakeMapRecord& lake = Editor().Lake();
+  EXPECT_EQ(lake.CellAt(6, 6), kLandCell);
+  EXPECT_EQ(lake.CellAt(6, 7), kLandCell);
+  EXPECT_EQ(lake.CellAt(6, 8), 0);
+  EXPECT_EQ(Editor().State().cursorColumn, 8) << "the repeat key does not paint the cell taken back";
+
+  OpenLakeT();
+  Keys().TypeKeys("e");
+  Key(scan::kRight);
+  Keys().TypeKeys("f");
+  Keys().TypeKeys(std::string(kUndo) + std::string(kUndo));
+  Keys().TypeKeys("b");
+  Keys().TypeKeys(kRedo);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), 0x0110);
+  EXPECT_EQ(Editor().Lake().CellAt(6, 7), 0) << "the brush pile is not made again";
+  EXPECT_EQ(Backend().Bells(), 1);
+  EXPECT_EQ(Editor().Changes().RedoSteps(), 0u);
+}
+
+TEST_F(LakeEditorTest, ChangesAreKeptAcrossASaveAndDroppedWhenALakeIsLoaded) {
+  OpenLakeT();
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  const std::string savedUnchanged = FileBytes("LAKEMAP.T");
+
+  OpenLakeT();
+  Keys().TypeKeys("x");
+  Key(scan::kF9);
+  Keys().TypeKeys(kUndo);
+  Key(scan::kF9);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(FileBytes("LAKEMAP.T"), savedUnchanged) << "the save's ratings are made afresh";
+
+  OpenLakeT();
+  Keys().TypeKeys("x");
+  Key(scan::kF8);
+  Keys().TypeKeys("\r");
+  Keys().TypeKeys(kUndo);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), kLandCell);
+  EXPECT_EQ(Backend().Bells(), 1) << "the lake was loaded again";
+}
+
+TEST_F(LakeEditorTest, TheLastTenThousandChangesCanBeTakenBack) {
+  OpenLakeT();
+  Keys().TypeKeys("3");
+  const int changes = static_cast<int>(UndoLog::kMostSteps) + 1;
+  for (int i = 0; i < changes; ++i) Keys().TypeKeys(i % 2 == 0 ? "b" : "a");
+  for (int i = 0; i < changes; ++i) Keys().TypeKeys(kUndo);
+  EXPECT_EQ(RunEditor(), kWaiting);
+  EXPECT_EQ(Editor().Changes().UndoSteps(), 0u);
+  EXPECT_EQ(Editor().Changes().RedoSteps(), UndoLog::kMostSteps);
+  EXPECT_EQ(Editor().Lake().CellAt(6, 6), 0x0001) << "the first change, to 10 feet, is forgotten";
+  EXPECT_EQ(Backend().Bells(), 1);
 }
 
 // --- The maps.

@@ -80,13 +80,15 @@ bool LakeEditor::WriteLakeFiles(const std::vector<std::uint8_t>& bytes, const st
     case GameDirectory::SinceRead::Unchanged:
       break;
   }
-  // Written whole to a scratch file, flushed and renamed over the old map: a failed or
-  // killed save leaves the old lake or the new one, never half of either.
-  directory_.Replace(currentLakeFile_, bytes);
+  // Written whole to a scratch file, flushed and renamed over the old map, and the fish file
+  // removed after it, as one change under the journal: a failed or killed save leaves the
+  // old lake with its fish or the new one without them (the next program to work here
+  // finishes the change), never half of either, and never the new map with fish stocked for
+  // the old one.
+  GameDirectory::StagedReplacement map = directory_.Stage(currentLakeFile_, bytes);
+  directory_.PutInPlaceTogether(std::span(&map, 1), directory_.AllSpellings(fishFile));
   // The next save compares against the map written here, not the one loaded.
   directory_.RememberAsRead(currentLakeFile_);
-  // Only a lake that is safely on disk loses its fish.
-  directory_.RemoveEverySpelling(fishFile);
   return true;
 }
 

@@ -207,6 +207,7 @@ bool LakeEditor::LoadLake() {
     const LakeMapRecord lake =
         LakeMapRecord::Decode(GameDirectory::ToRecord<kLakeMapRecordSize>(bytes, currentLakeFile_));
     lake_ = lake;
+    changes_.Clear();
     lakeFileTail_.assign(bytes.begin() + kLakeMapRecordSize, bytes.end());
   } catch (const IoError& error) {
     ShowErrorReport(error);
@@ -227,6 +228,7 @@ bool LakeEditor::CreateLake() {
     return false;
   }
   lake_ = lake;
+  changes_.Clear();
   lakeFileTail_.clear();
   return true;
 }

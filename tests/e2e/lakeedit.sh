@@ -307,6 +307,54 @@ done
 check "a save killed with SIGKILL leaves a whole lake map (6 tries)" [ "$whole" = 6 ]
 check "  ... and no scratch file that could pass for a lake" [ -z "$(ls "$game" | grep -v '^LAKEMAP.K$' || true)" ]
 
+# --- Ctrl-Z takes a change back: painted, taken back and saved, the map is what a save of the
+# lake untouched writes.
+game=$(new_game_dir)
+cp "$state/first.save" "$game/LAKEMAP.U"
+printf 'fish' >"$game/FISHDAT.U"
+start_lakeedit "$game"
+send_keys Enter
+wait_for_text "Lake Name  :" >/dev/null
+press 3 "- Insert Depth -" >/dev/null
+send_keys h
+check "depth H paints 40 feet" wait_for_text "Depth      : 40'"
+send_keys C-z
+check "Ctrl-Z takes it back" wait_for_text "Depth      :  5'"
+send_keys C-y
+check "Ctrl-Y makes it again" wait_for_text "Depth      : 40'"
+send_keys C-z
+wait_for_text "Depth      :  5'" >/dev/null
+send_keys F9
+saved_u() { [ ! -e "$game/FISHDAT.U" ]; }
+eventually saved_u
+check "  ... saved after Ctrl-Z, the map is byte for byte the lake untouched" cmp "$state/first.save" "$game/LAKEMAP.U"
+
+# --- Warnings held while the editor has the terminal are written when a signal ends it.
+game=$(new_game_dir)
+cp "$state/first.save" "$game/LAKEMAP.W"
+printf 'fish' >"$game/FISHDAT.W"
+printf 'Mirelund update journal 1\n1 fi' >"$game/.mirelund-journal"
+rm -f "$state/err"
+start_lakeedit "$game" "2>'$state/err'"
+send_keys Enter
+wait_for_text "Lake Name  :" >/dev/null
+send_keys F9
+saved_w() { [ ! -e "$game/FISHDAT.W" ]; }
+eventually saved_w
+wait_until_reading >/dev/null || true
+editor_pid() {  # the program the pane's shells run
+  local pid
+  pid=$(pane_program_pid)
+  while [ -n "$(pgrep -P "$pid" | head -n 1)" ]; do pid=$(pgrep -P "$pid" | head -n 1); done
+  echo "$pid"
+}
+check "  ... the save dropped the torn journal, saying nothing on the picture" [ ! -s "$state/err" ]
+kill -TERM "$(editor_pid)"
+ended_by_sigterm() { wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = 143 ]; }
+check "SIGTERM ends the editor as SIGTERM ends a program" ended_by_sigterm
+check "  ... with the terminal as it was" cmp -s "$state/before" "$state/after"
+check "  ... and the held warning written after it" grep -q "^lakeedit: warning: Dropped an interrupted update: its journal .mirelund-journal is torn" "$state/err"
+
 # --- Raw code page 437 for an ANSI-BBS client.
 game=$(new_game_dir)
 cp "$state/first.save" "$game/LAKEMAP.ABC"

@@ -115,6 +115,9 @@ class Crt {
   void GotoXY(int x, int y);
   int WhereX() const { return cursorColumn_ - window_.left + 1; }
   int WhereY() const { return cursorRow_ - window_.top + 1; }
+  // The cursor's place on the whole screen, 1-based (where a click on text written next lands).
+  int ScreenColumn() const { return cursorColumn_ + 1; }
+  int ScreenRow() const { return cursorRow_ + 1; }
   CursorShape GetCursorShape() const { return cursorShape_; }
   void SetCursorShape(CursorShape shape) { cursorShape_ = shape; }
 

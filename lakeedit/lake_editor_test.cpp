@@ -1095,5 +1095,19 @@ TEST_F(LakeEditorTest, ClicksOnTheListTheMapsAndTheQuestionsActAsTheirKeys) {
   EXPECT_EQ(ReadLake("LAKEMAP.T").CellAt(6, 6), kLandCell);
 }
 
+TEST_F(LakeChangedOnDiskTest, TheOverwriteQuestionTakesAClickOnItsYOrN) {
+  // The save box's text starts at column 21: "  Changed on disk. Overwrite? (" puts the Y at 52.
+  for (const auto& [column, saved] : {std::pair(54, false), std::pair(52, true)}) {
+    LoadAndEditLakeA();
+    ReplaceLakeA(otherWriters);
+    Key(scan::kF9);
+    Keys().SendTerminalBytes(Click(40, 14));  // beside the answers: ignored
+    Keys().SendTerminalBytes(Click(column, 14));
+    EXPECT_EQ(ContinueEditing(), kWaiting) << column;
+    EXPECT_EQ(FileBytes("LAKEMAP.A") == otherWriters, !saved) << column;
+    EXPECT_EQ(fs::exists(temporary.Path() / "FISHDAT.A"), !saved) << column;
+  }
+}
+
 }  // namespace
 }  // namespace mirelund

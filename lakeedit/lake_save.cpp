@@ -95,7 +95,13 @@ bool LakeEditor::WriteLakeFiles(const std::vector<std::uint8_t>& bytes, const st
 bool LakeEditor::AskOverwrite() {
   // The last line of the save box; a sysop who walks away must not hold up the maintenance,
   // so no lock is held while it waits.
-  crt_.Write("  Changed on disk. Overwrite? (Y/N)");
+  const std::string question = "  Changed on disk. Overwrite? (";
+  const int yesColumn = crt_.ScreenColumn() + static_cast<int>(question.size());
+  const int row = crt_.ScreenRow();
+  crt_.Write(question + "Y/N)");
+  // A click on the Y or the N answers as the key does.
+  const auto answers = YesNoRegions(yesColumn, row);
+  const PointerRegionsInForce pointer(crt_, answers);
   std::uint8_t key = 0;
   do {
     key = ReadUpperKey();

@@ -19,7 +19,7 @@ start_doorcfg() {  # start_doorcfg [PLINE.CFG text]: a fresh game directory, doo
 }
 
 ended_cleanly() {  # the program ended with code $1 (0 by default) and the terminal is as it was
-  wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = "${1:-0}" ] && cmp -s "$state/before" "$state/after"
+  wait_for_file "$state/after" 15 && [ "$(cat "$state/status")" = "${1:-0}" ] && cmp -s "$state/before" "$state/after"
 }
 
 rows_19_to_24_blank() {

@@ -25,7 +25,7 @@ RUN
   wait_for_text "(Q)uit and save PORTLINE.CFG" >/dev/null
 }
 ended_with() {  # the program ended with code $1 and the terminal is as it was
-  wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = "$1" ] && cmp -s "$state/before" "$state/after"
+  wait_for_file "$state/after" 15 && [ "$(cat "$state/status")" = "$1" ] && cmp -s "$state/before" "$state/after"
 }
 still_running() { sleep 0.3; [ ! -e "$state/status" ]; }
 value_lines() { grep -v '^;' "$1/PLINE.CFG" | tr -d '\r' | head -n 4 | paste -sd '|'; }

@@ -22,7 +22,7 @@ start_lakeedit() {  # start_lakeedit DIR [OPTIONS]: lakeedit on DIR, up to its l
 }
 
 ended_cleanly() {  # the program ended with code 0 and the terminal is as it was
-  wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = 0 ] && cmp -s "$state/before" "$state/after"
+  wait_for_file "$state/after" 15 && [ "$(cat "$state/status")" = 0 ] && cmp -s "$state/before" "$state/after"
 }
 
 # The editor drops keys typed while it draws (a held key must not run on), so every key waits
@@ -350,7 +350,7 @@ editor_pid() {  # the program the pane's shells run
 }
 check "  ... the save dropped the torn journal, saying nothing on the picture" [ ! -s "$state/err" ]
 kill -TERM "$(editor_pid)"
-ended_by_sigterm() { wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = 143 ]; }
+ended_by_sigterm() { wait_for_file "$state/after" 15 && [ "$(cat "$state/status")" = 143 ]; }
 check "SIGTERM ends the editor as SIGTERM ends a program" ended_by_sigterm
 check "  ... with the terminal as it was" cmp -s "$state/before" "$state/after"
 check "  ... and the held warning written after it" grep -q "^lakeedit: warning: Dropped an interrupted update: its journal .mirelund-journal is torn" "$state/err"

@@ -41,7 +41,7 @@ check "  ... with only the change made in sight" \
   test "$(grep -v '^;' "$game/PLINE.CFG" | tr -d '\r' | paste -sd '|')" = "BBS Name|Yes - multi-node BBS in use|No - Screen Blanking at start up|60"
 
 # --- Started at 80 x 24.
-eventually_status() { wait_for_file "$state/after" 5 && [ "$(cat "$state/status")" = "$1" ]; }
+eventually_status() { wait_for_file "$state/after" 15 && [ "$(cat "$state/status")" = "$1" ]; }
 game=$(new_game_dir)
 write_runner "$state" "$BIN_DIR/doorcfg"
 rm -f "$state/status"

@@ -18,7 +18,7 @@ start_doorcfg() {  # start_doorcfg GAME: doorcfg started in GAME
 stty -g > '$state/before'
 $as_sysop '$BIN_DIR/doorcfg' 2> '$state/err'
 echo \$? > '$state/status'
-stty -g > '$state/after'
+stty -g > '$state/after.part' && mv '$state/after.part' '$state/after'
 sleep 600
 RUN
   start_in_tmux "$1" "sh '$state/run.sh'"

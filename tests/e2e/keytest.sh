@@ -13,7 +13,7 @@ stty -g > before
 '$BIN_DIR/keytest' "\$@"
 echo \$? > status
 stty -g > after
-stty -a > after-all
+stty -a > after-all.part && mv after-all.part after-all
 sleep 600
 RUN
 

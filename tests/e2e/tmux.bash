@@ -16,15 +16,16 @@ previous_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
 trap "stop_tmux; ${previous_exit_trap}" EXIT
 
 # write_runner STATE PROGRAM: STATE/run.sh runs PROGRAM (with the script's arguments) between
-# two records of the terminal's modes (STATE/before, STATE/after) and keeps its exit code
-# (STATE/status), then waits, so the pane stays for the checks.
+# two records of the terminal's modes (STATE/before, STATE/after, which appears whole, so a
+# check that waits for it never reads half of it) and keeps its exit code (STATE/status),
+# then waits, so the pane stays for the checks.
 write_runner() {
   local state=$1 program=$2
   cat >"$state/run.sh" <<RUN
 stty -g > '$state/before'
 '$program' "\$@"
 echo \$? > '$state/status'
-stty -g > '$state/after'
+stty -g > '$state/after.part' && mv '$state/after.part' '$state/after'
 sleep 600
 RUN
 }

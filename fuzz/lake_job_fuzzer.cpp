@@ -121,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   GameDirectory directory(root);
   std::ostringstream output;
-  LineConsole console(output, false);
+  // The console as a terminal gets it: the game's own lines, ended by CR LF, which the
+  // warnings are counted by (off a terminal each line ends with a bare line feed).
+  LineConsole console(output, true);
   Random random(input.settings);
   MaintenanceRun run{directory, console, random, GameDate{2026, 12, 5, 6},
                      static_cast<std::uint8_t>(1 + input.settings % 3), {}};

@@ -17,10 +17,4 @@ struct MouseEvent {
   bool operator==(const MouseEvent&) const = default;
 };
 
-// The PC's keyboard had no mouse: a pointer event reaches the programs as an extended key
-// whose scan code no key of that keyboard uses.
-namespace scan {
-constexpr std::uint8_t kMouse = 240;
-}  // namespace scan
-
 }  // namespace mirelund

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
-#include "console/crt.h"
+#include "console/keys.h"
 
 namespace mirelund {
 
@@ -198,17 +198,7 @@ void KeyDecoder::Feed(std::uint8_t byte) {
       }
       return;
     case State::Utf8:
-      if ((byte & 0xC0) != 0x80) {
-        // A broken character is dropped; the byte begins whatever comes next.
-        state_ = State::Ground;
-        FeedGround(byte);
-        return;
-      }
-      utf8Character_ = (utf8Character_ << 6) | (byte & 0x3F);
-      if (--utf8Remaining_ == 0) {
-        state_ = State::Ground;
-        if (const auto pcCharacter = UnicodeToCp437(utf8Character_)) Emit(*pcCharacter);
-      }
+      FeedUtf8(byte);
       return;
   }
 }
@@ -220,20 +210,31 @@ void KeyDecoder::FeedGround(std::uint8_t byte) {
     Emit(kKeyBackspace);  // most terminals send DEL for the Backspace key
   } else if (byte < 0x80 || encoding_ == TerminalEncoding::Cp437) {
     Emit(byte);
-  } else if ((byte & 0xE0) == 0xC0) {
+  } else {
     state_ = State::Utf8;
-    utf8Character_ = byte & 0x1F;
-    utf8Remaining_ = 1;
-  } else if ((byte & 0xF0) == 0xE0) {
-    state_ = State::Utf8;
-    utf8Character_ = byte & 0x0F;
-    utf8Remaining_ = 2;
-  } else if ((byte & 0xF8) == 0xF0) {
-    state_ = State::Utf8;
-    utf8Character_ = byte & 0x07;
-    utf8Remaining_ = 3;
+    utf8_.Reset();
+    FeedUtf8(byte);
   }
-  // Any other byte cannot begin a UTF-8 character and is dropped.
+}
+
+void KeyDecoder::FeedUtf8(std::uint8_t byte) {
+  switch (utf8_.Feed(byte)) {
+    case Utf8Decoder::Step::More:
+      return;
+    case Utf8Decoder::Step::Character:
+      state_ = State::Ground;
+      if (const auto pcCharacter = UnicodeToCp437(utf8_.Character())) Emit(*pcCharacter);
+      return;
+    case Utf8Decoder::Step::Broken:
+      // A broken character, or a byte that cannot begin one, is dropped.
+      state_ = State::Ground;
+      return;
+    case Utf8Decoder::Step::Interrupted:
+      // The broken character is dropped; the byte begins whatever comes next.
+      state_ = State::Ground;
+      FeedGround(byte);
+      return;
+  }
 }
 
 void KeyDecoder::FinishCsi(std::uint8_t final) {
@@ -299,6 +300,7 @@ void KeyDecoder::TimedOut() {
   }
   state_ = State::Ground;
   parameters_.clear();
+  utf8_.Reset();
 }
 
 }  // namespace mirelund

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "common/utf8.h"
 #include "console/mouse_event.h"
 #include "console/terminal_encoding.h"
 
@@ -43,7 +44,7 @@ class KeyDecoder {
     mouseEvents_.clear();
     state_ = State::Ground;
     parameters_.clear();
-    utf8Remaining_ = 0;
+    utf8_.Reset();
   }
 
  private:
@@ -56,6 +57,7 @@ class KeyDecoder {
   };
 
   void FeedGround(std::uint8_t byte);
+  void FeedUtf8(std::uint8_t byte);
   void FinishCsi(std::uint8_t final);
   void FinishSs3(std::uint8_t final);
   void FinishSgrMouse(bool released);
@@ -70,8 +72,7 @@ class KeyDecoder {
   TerminalEncoding encoding_;
   State state_ = State::Ground;
   std::string parameters_;  // of a sequence in progress
-  char32_t utf8Character_ = 0;
-  int utf8Remaining_ = 0;
+  Utf8Decoder utf8_;  // of a typed character in progress
   std::deque<Key> keys_;
   std::deque<MouseEvent> mouseEvents_;  // one for each pointer event among the keys
   std::optional<MouseEvent> lastMouseEvent_;

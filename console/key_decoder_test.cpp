@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/crt.h"
+#include "console/keys.h"
+#include "tests/support/broken_utf8.h"
 
 namespace mirelund {
 namespace {
@@ -83,6 +84,14 @@ TEST(KeyDecoderTest, TypedUtf8BecomesCodePage437) {
   EXPECT_EQ(Decode("\xf0\x9f\x98\x80"), (std::vector<int>{}));   // nor are emoji
   EXPECT_EQ(Decode("\xc3" "a"), (std::vector<int>{'a'}));        // a broken character is dropped
   EXPECT_EQ(Decode("\xff\xfe"), (std::vector<int>{}));
+}
+
+TEST(KeyDecoderTest, BrokenUtf8IsDroppedAndWhatFollowsIsTyped) {
+  for (const BrokenUtf8& broken : kBrokenUtf8) {
+    EXPECT_EQ(Decode(std::string(broken.bytes)), (std::vector<int>{})) << broken.what;
+    EXPECT_EQ(Decode(std::string(broken.bytes) + "x"), (std::vector<int>{'x'})) << broken.what;
+    EXPECT_EQ(Decode(std::string(broken.bytes) + "\xc3\xa9"), (std::vector<int>{0x82})) << broken.what;
+  }
 }
 
 TEST(KeyDecoderTest, RawCodePage437BytesPassThrough) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/cover_rating.h"
+#include "tests/support/broken_utf8.h"
 
 namespace mirelund {
 namespace {
@@ -213,12 +214,17 @@ const BadText kBadTexts[] = {
     {"bad rating", [](auto l) { l.push_back("rating:"); for (int i = 0; i < 28; ++i) l.push_back(std::string(38, i == 3 ? 'G' : 'A')); return JoinLines(l); }, 71, 1, "a rating is a hexadecimal digit"},
 };
 
-TEST(LakeText, FaultsNameTheirLineAndColumn) {
+// The text of a new lake named "Pond", as lines.
+std::vector<std::string> GoodLines() {
   LakeMapRecord lake = LakeMapRecord::NewLake();
   lake.lakeName.raw.fill(0);
   lake.lakeName.SetText("Pond");
   ComputeCoverRatings(lake);
-  const std::vector<std::string> good = LinesOf(LakeToText(lake.Encode()));
+  return LinesOf(LakeToText(lake.Encode()));
+}
+
+TEST(LakeText, FaultsNameTheirLineAndColumn) {
+  const std::vector<std::string> good = GoodLines();
   ASSERT_EQ(good.size(), 66u);
   ASSERT_EQ(good[8], "depth:");
   ASSERT_EQ(good[37], "cover:");
@@ -230,6 +236,22 @@ TEST(LakeText, FaultsNameTheirLineAndColumn) {
       EXPECT_EQ(error.Line(), bad.line) << bad.what << ": " << error.what();
       EXPECT_EQ(error.Column(), bad.column) << bad.what << ": " << error.what();
       EXPECT_NE(std::string(error.what()).find(bad.message), std::string::npos) << bad.what << ": " << error.what();
+    }
+  }
+}
+
+TEST(LakeText, ANameInBrokenUtf8IsRefusedWhereItBreaks) {
+  const std::vector<std::string> good = GoodLines();
+  for (const BrokenUtf8& broken : kBrokenUtf8) {
+    std::vector<std::string> lines = good;
+    lines[5] = "name: Lake " + std::string(broken.bytes) + "x";
+    try {
+      LakeFromText(JoinLines(lines));
+      ADD_FAILURE() << broken.what << ": taken";
+    } catch (const LakeTextError& error) {
+      EXPECT_EQ(error.Line(), 6) << broken.what;
+      EXPECT_EQ(error.Column(), 12) << broken.what;
+      EXPECT_NE(std::string(error.what()).find("not UTF-8"), std::string::npos) << broken.what << ": " << error.what();
     }
   }
 }

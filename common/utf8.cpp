@@ -1,0 +1,50 @@
+#include "common/utf8.h"
+
+namespace mirelund {
+
+Utf8Decoder::Step Utf8Decoder::Feed(std::uint8_t byte) {
+  const bool continuation = (byte & 0xC0) == 0x80;
+  if (remaining_ != 0) {
+    if (!continuation) {
+      remaining_ = 0;
+      return Step::Interrupted;
+    }
+    character_ = character_ << 6 | (byte & 0x3F);
+    if (--remaining_ != 0) return Step::More;
+    const bool shortest = character_ >= least_;
+    const bool surrogate = character_ >= 0xD800 && character_ <= 0xDFFF;
+    return shortest && !surrogate && character_ <= 0x10FFFF ? Step::Character : Step::Broken;
+  }
+  if (byte < 0x80) {
+    character_ = byte;
+    return Step::Character;
+  }
+  if ((byte & 0xE0) == 0xC0) {
+    character_ = byte & 0x1F, least_ = 0x80, remaining_ = 1;
+  } else if ((byte & 0xF0) == 0xE0) {
+    character_ = byte & 0x0F, least_ = 0x800, remaining_ = 2;
+  } else if ((byte & 0xF8) == 0xF0) {
+    character_ = byte & 0x07, least_ = 0x10000, remaining_ = 3;
+  } else {
+    return Step::Broken;  // a continuation byte, or one no form begins with
+  }
+  return Step::More;
+}
+
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at) {
+  Utf8Decoder decoder;
+  for (std::size_t end = at; end < text.size(); ++end) {
+    switch (decoder.Feed(static_cast<std::uint8_t>(text[end]))) {
+      case Utf8Decoder::Step::More:
+        continue;
+      case Utf8Decoder::Step::Character:
+        return std::pair{decoder.Character(), end - at + 1};
+      case Utf8Decoder::Step::Broken:
+      case Utf8Decoder::Step::Interrupted:
+        return std::nullopt;
+    }
+  }
+  return std::nullopt;  // cut short by the end of the text
+}
+
+}  // namespace mirelund

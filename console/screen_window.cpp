@@ -45,13 +45,6 @@ void FillRun(Crt& crt, std::uint8_t x, std::uint8_t y, std::uint8_t count, std::
   StoreRun(crt, run, [&](int) { return Cell{ch, attr}; });
 }
 
-void FillWindow(Crt& crt, std::uint8_t ch, std::uint8_t attr) {
-  const TextWindow& window = crt.CurrentWindow();
-  for (int row = window.top; row <= window.bottom; ++row) {
-    StoreRun(crt, Run{window.left, row, window.Width()}, [&](int) { return Cell{ch, attr}; });
-  }
-}
-
 void DrawFrame(Crt& crt, std::string_view title, const FrameChars& frame, std::uint8_t titleAttr,
                std::uint8_t frameAttr) {
   title = title.substr(0, std::min(title.size(), kMaxFrameTitle));
@@ -82,11 +75,6 @@ void DrawFrame(Crt& crt, std::string_view title, const FrameChars& frame, std::u
 }
 
 void ExpandWindow(Crt& crt) { crt.GrowWindow(); }
-
-std::uint16_t WindowAreaSize(const Crt& crt) {
-  const TextWindow& window = crt.CurrentWindow();
-  return static_cast<std::uint16_t>(window.Width() * window.Height() * 2);
-}
 
 void SaveWindowArea(const Crt& crt, std::span<std::uint8_t> buffer) {
   const TextWindow& window = crt.CurrentWindow();

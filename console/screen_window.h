@@ -1,8 +1,8 @@
 // Direct writes into the text screen's cells, confined to the console's current window:
-// frames with a centred title, runs of text or of one character, filling the window, and
-// saving and restoring the window's cells. These bypass the console's cursor and text
-// attribute, as writes into the PC's video memory did. Positions are 1-based within the
-// current window; x, y and counts are bytes, so x or y of 0 draw nothing.
+// frames with a centred title, runs of text or of one character, and saving and restoring
+// the window's cells. These bypass the console's cursor and text attribute, as writes into
+// the PC's video memory did. Positions are 1-based within the current window; x, y and
+// counts are bytes, so x or y of 0 draw nothing.
 #pragma once
 
 #include <array>
@@ -35,10 +35,7 @@ void ExpandWindow(Crt& crt);
 void WriteAt(Crt& crt, std::uint8_t x, std::uint8_t y, std::string_view s, std::uint8_t attr);
 // Writes count copies of ch from (x, y) rightwards, cut at the window's right edge.
 void FillRun(Crt& crt, std::uint8_t x, std::uint8_t y, std::uint8_t count, std::uint8_t ch, std::uint8_t attr);
-void FillWindow(Crt& crt, std::uint8_t ch, std::uint8_t attr);
 
-// Width x height x 2 of the current window: the bytes a save of it takes.
-std::uint16_t WindowAreaSize(const Crt& crt);
 // Copy every cell of the window, row by row, each cell as its character and then its
 // attribute, into or out of the buffer. Only as many cells as the buffer holds are moved.
 void SaveWindowArea(const Crt& crt, std::span<std::uint8_t> buffer);

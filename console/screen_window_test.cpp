@@ -111,12 +111,6 @@ TEST_F(ScreenWindowTest, PositionsOutsideTheWindowWriteNothing) {
   EXPECT_EQ(crt.Screen(), before);
 }
 
-TEST_F(ScreenWindowTest, WindowAreaSizeIsWidthTimesHeightTimesTwo) {
-  EXPECT_EQ(WindowAreaSize(crt), 80 * 25 * 2);
-  crt.Window(11, 6, 51, 18);
-  EXPECT_EQ(WindowAreaSize(crt), 41 * 13 * 2);
-}
-
 TEST_F(ScreenWindowTest, SaveFillRestoreLeavesEveryCellAsItWas) {
   crt.Window(1, 1, 80, 25);
   for (int row = 0; row < kScreenRows; ++row) {
@@ -126,12 +120,12 @@ TEST_F(ScreenWindowTest, SaveFillRestoreLeavesEveryCellAsItWas) {
   }
   const TextScreen before = crt.Screen();
   crt.Window(11, 6, 51, 18);
-  std::vector<std::uint8_t> buffer(WindowAreaSize(crt));
+  std::vector<std::uint8_t> buffer(41 * 13 * 2);
   SaveWindowArea(crt, buffer);
   EXPECT_EQ(buffer[0], before.At(10, 5).character);
   EXPECT_EQ(buffer[1], before.At(10, 5).attribute);
   EXPECT_EQ(buffer[41 * 2], before.At(10, 6).character) << "rows follow each other without a gap";
-  FillWindow(crt, 177, 0x1E);
+  for (std::uint8_t y = 1; y <= 13; ++y) FillRun(crt, 1, y, 255, 177, 0x1E);
   EXPECT_EQ(crt.Screen().At(50, 17), (Cell{177, 0x1E}));
   EXPECT_EQ(crt.Screen().At(51, 17), before.At(51, 17));
   RestoreWindowArea(crt, buffer);
@@ -149,7 +143,6 @@ TEST_F(ScreenWindowTest, ShortBuffersAndAnExpandedFullScreenStayInBounds) {
   EXPECT_EQ(crt.Screen().At(3, 0), before.At(3, 0));
 
   ExpandWindow(crt);  // the full screen has no frame: growing it is refused
-  FillWindow(crt, 'x', 0x07);
   FillRun(crt, 1, 1, 200, 'x', 0x07);
   std::vector<std::uint8_t> buffer(10);
   SaveWindowArea(crt, buffer);

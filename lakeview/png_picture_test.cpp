@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "lakeview/png_text.h"
+#include "tests/support/png_text_entries.h"
 
 namespace mirelund {
 namespace {

@@ -83,30 +83,4 @@ std::vector<std::uint8_t> WithTextEntries(std::span<const std::uint8_t> png,
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> TextEntriesOf(std::span<const std::uint8_t> png) {
-  std::vector<std::pair<std::string, std::string>> entries;
-  if (!HasHeader(png)) return entries;
-  std::size_t at = kSignature.size();
-  while (png.size() - at >= 12) {
-    const std::size_t length = BigEndian32(png, at);
-    if (length > png.size() - at - 12) break;
-    const std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
-    const std::string_view data(reinterpret_cast<const char*>(png.data() + at + 8), length);
-    const std::size_t end = data.find('\0');
-    if (end != std::string_view::npos && type == "tEXt") {
-      entries.emplace_back(data.substr(0, end), data.substr(end + 1));
-    } else if (end != std::string_view::npos && type == "iTXt" && data.size() >= end + 3 && data[end + 1] == 0) {
-      // Past the flags, the language tag and the translated keyword.
-      std::size_t textAt = end + 3;
-      for (int field = 0; field < 2 && textAt != std::string_view::npos; ++field) {
-        const std::size_t fieldEnd = data.find('\0', textAt);
-        textAt = fieldEnd == std::string_view::npos ? fieldEnd : fieldEnd + 1;
-      }
-      if (textAt != std::string_view::npos) entries.emplace_back(data.substr(0, end), data.substr(textAt));
-    }
-    at += length + 12;
-  }
-  return entries;
-}
-
 }  // namespace mirelund

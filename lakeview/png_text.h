@@ -19,7 +19,4 @@ std::uint32_t PngCrc(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> WithTextEntries(std::span<const std::uint8_t> png,
                                           const std::vector<std::pair<std::string, std::string>>& entries);
 
-// The text entries of a PNG file (tEXt and uncompressed iTXt), in file order.
-std::vector<std::pair<std::string, std::string>> TextEntriesOf(std::span<const std::uint8_t> png);
-
 }  // namespace mirelund

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "tests/support/png_text_entries.h"
+
 namespace mirelund {
 namespace {
 

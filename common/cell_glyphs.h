@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-namespace mirelund {
+#include "common/pc_colours.h"
 
-// Console colours by number.
-namespace colour {
-constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kBrown = 6, kLightGrey = 7, kDarkGrey = 8,
-              kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15;
-}
+namespace mirelund {
 
 struct CellGlyph {
   std::uint8_t first;
@@ -25,6 +21,8 @@ constexpr int kKeepColour = -1;
 constexpr CellGlyph kUnknownCodeGlyph{'?', '?', colour::kLightRed};
 // A position outside the map.
 constexpr CellGlyph kOutsideGlyph{177, 177, colour::kDarkGrey};
+// Where the boat starts, on the lake type map and the ANSI picture (in white).
+constexpr std::uint8_t kBoatMark = 236;
 
 CellGlyph SurfaceGlyph(unsigned surfaceCode);
 CellGlyph BottomGlyph(unsigned bottomCode);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/ansi_colours.h"
+#include "common/pc_colours.h"
 #include "common/cp437.h"
 
 namespace mirelund {
@@ -58,33 +58,25 @@ std::string FrameRenderer::AttributeChange(std::uint8_t from, std::uint8_t to, b
   if (fromKnown && from == to) return {};
   const int foreground = to & 0x0F;
   const int background = to >> 4;
-  std::string out = "\x1b[";
+  SgrSequence sequence;
   if (encoding_ == TerminalEncoding::Cp437) {
     // ANSI-BBS clients show a bright foreground for bold and a bright background for blink.
     // Bold and blink can only be switched off by a reset, after which everything is set.
     const bool reset = !fromKnown || ((from & 0x08) != 0 && foreground < 8) || ((from & 0x80) != 0 && background < 8);
-    std::string parts;
-    auto add = [&parts](const std::string& part) {
-      if (!parts.empty()) parts += ';';
-      parts += part;
-    };
-    if (reset) add("0");
-    if (foreground >= 8 && (reset || (from & 0x08) == 0)) add("1");
-    if (background >= 8 && (reset || (from & 0x80) == 0)) add("5");
-    if (reset || (from & 0x07) != (foreground & 7)) add("3" + std::to_string(AnsiColourNumber(foreground)));
-    if (reset || ((from >> 4) & 0x07) != (background & 7)) add("4" + std::to_string(AnsiColourNumber(background)));
-    out += parts;
+    if (reset) sequence.Add(sgr::kReset);
+    if (foreground >= 8 && (reset || (from & 0x08) == 0)) sequence.Add(sgr::kBold);
+    if (background >= 8 && (reset || (from & 0x80) == 0)) sequence.Add(sgr::kBlink);
+    if (reset || (from & 0x07) != (foreground & 7)) sequence.Add(sgr::Foreground(foreground));
+    if (reset || ((from >> 4) & 0x07) != (background & 7)) sequence.Add(sgr::Background(background));
   } else {
-    const bool foregroundChanged = !fromKnown || (from & 0x0F) != foreground;
-    const bool backgroundChanged = !fromKnown || (from >> 4) != background;
-    if (foregroundChanged) {
-      AppendNumber(out, (foreground >= 8 ? 90 : 30) + AnsiColourNumber(foreground));
-      if (backgroundChanged) out += ';';
+    if (!fromKnown || (from & 0x0F) != foreground) {
+      sequence.Add(foreground >= 8 ? sgr::BrightForeground(foreground) : sgr::Foreground(foreground));
     }
-    if (backgroundChanged) AppendNumber(out, (background >= 8 ? 100 : 40) + AnsiColourNumber(background));
+    if (!fromKnown || (from >> 4) != background) {
+      sequence.Add(background >= 8 ? sgr::BrightBackground(background) : sgr::Background(background));
+    }
   }
-  out += 'm';
-  return out;
+  return sequence.Text();
 }
 
 std::string FrameRenderer::MoveTo(int column, int row) const {

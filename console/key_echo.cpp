@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/pc_colours.h"
+
 namespace mirelund {
 
 namespace {
@@ -49,12 +51,12 @@ std::string DescribeKey(std::uint8_t key, std::uint8_t scanCode) {
 
 int RunKeyEcho(Crt& crt) {
   crt.SetCursorShape(kHiddenCursor);
-  crt.TextBackground(0);
-  crt.TextColor(7);
+  crt.TextBackground(colour::kBlack);
+  crt.TextColor(colour::kLightGrey);
   crt.ClrScr();
-  crt.TextColor(15);
+  crt.TextColor(colour::kWhite);
   crt.Write("Key test: press keys to see the PC codes they arrive as.  q ends.");
-  crt.TextColor(7);
+  crt.TextColor(colour::kLightGrey);
   int count = 0;
   for (;;) {
     const std::uint8_t key = crt.ReadKey();

@@ -18,9 +18,9 @@ struct PopupState {
   std::uint8_t savedTextAttribute = kDefaultAttribute;
 };
 
-constexpr std::uint8_t kPopupTitleAttribute = 0x07;
-constexpr std::uint8_t kPopupFrameAttribute = 0x78;  // dark grey on light grey
-constexpr std::uint8_t kPopupTextAttribute = 0x0A;   // light green on black
+constexpr std::uint8_t kPopupTitleAttribute = Attribute(colour::kLightGrey, colour::kBlack);
+constexpr std::uint8_t kPopupFrameAttribute = Attribute(colour::kDarkGrey, colour::kLightGrey);
+constexpr std::uint8_t kPopupTextAttribute = Attribute(colour::kLightGreen, colour::kBlack);
 
 // Opens a box on the outer rectangle given in 1-based screen columns and rows and writes
 // the text inside it from its second line; a CR LF pair in the text starts a new line.

@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "common/pc_colours.h"
+
 namespace mirelund {
 
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 
 // Light grey on black, the PC's colours after start-up.
-constexpr std::uint8_t kDefaultAttribute = 0x07;
+constexpr std::uint8_t kDefaultAttribute = Attribute(colour::kLightGrey, colour::kBlack);
 
 struct Cell {
   std::uint8_t character = ' ';

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/command_line.h"
+#include "common/pc_colours.h"
 #include "common/record_fish.h"
 #include "common/text_fields.h"
 #include "common/tournament.h"
@@ -19,9 +20,9 @@ namespace mirelund {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kMagenta = 5;
-constexpr int kLightMagenta = 13;
+using colour::kLightMagenta;
+using colour::kMagenta;
+using colour::kWhite;
 
 void WriteTitle(LineConsole& console) {
   console.WriteLine(Spaces(10) + "Creelog High Score Bulletin for Mirelund");

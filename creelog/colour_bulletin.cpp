@@ -1,3 +1,4 @@
+#include "common/pc_colours.h"
 #include "common/species.h"
 #include "creelog/bulletin_text.h"
 #include "creelog/bulletins.h"
@@ -6,15 +7,15 @@ namespace mirelund {
 
 namespace {
 
-// ANSI colour sequences (ESC [ attributes m).
-constexpr std::string_view kBrightGreen = "\x1b[1;32m";
-constexpr std::string_view kGreen = "\x1b[0;32m";
-constexpr std::string_view kYellow = "\x1b[1;33m";
-constexpr std::string_view kBrightBlue = "\x1b[1;34m";
-constexpr std::string_view kBrightMagenta = "\x1b[1;35m";
-constexpr std::string_view kBrightCyan = "\x1b[1;36m";
-constexpr std::string_view kBrightWhite = "\x1b[1;37m";
-constexpr std::string_view kWhite = "\x1b[0;37m";
+// The colours of the bulletin, as a terminal of eight colours and bold shows them.
+const std::string kBrightGreen = BoldColourSequence(colour::kLightGreen);
+const std::string kGreen = BoldColourSequence(colour::kGreen);
+const std::string kYellow = BoldColourSequence(colour::kYellow);
+const std::string kBrightBlue = BoldColourSequence(colour::kLightBlue);
+const std::string kBrightMagenta = BoldColourSequence(colour::kLightMagenta);
+const std::string kBrightCyan = BoldColourSequence(colour::kLightCyan);
+const std::string kBrightWhite = BoldColourSequence(colour::kWhite);
+const std::string kWhite = BoldColourSequence(colour::kLightGrey);
 
 // Code page 437 shade blocks and the degree sign of the emblem around "Tournament".
 constexpr std::string_view kLightShade = "\xB1";

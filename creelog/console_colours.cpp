@@ -1,17 +1,12 @@
 #include "creelog/console_colours.h"
 
-#include "common/ansi_colours.h"
+#include "common/pc_colours.h"
 
 namespace mirelund {
 
-std::string AnsiColour(int colour) {
-  const int bright = (colour & 8) ? 1 : 0;
-  return "\x1b[" + std::to_string(bright) + ";3" + std::to_string(AnsiColourNumber(colour)) + "m";
-}
-
 // Sequences go straight to the stream: they take no column on the console.
 void SetTextColour(LineConsole& console, int colour) {
-  if (console.IsTerminal()) console.Stream() << AnsiColour(colour);
+  if (console.IsTerminal()) console.Stream() << BoldColourSequence(colour);
 }
 
 void ResetColours(LineConsole& console) {

@@ -4,14 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "common/line_console.h"
 
 namespace mirelund {
-
-// The ANSI sequence of a PC console colour 0..15 (8..15 are the bright ones).
-std::string AnsiColour(int colour);
 
 void SetTextColour(LineConsole& console, int colour);
 

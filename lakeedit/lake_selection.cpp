@@ -117,7 +117,7 @@ int LakeEditor::ChooseListEntry() {
       crt_.SetTextAttribute(attribute);
       crt_.Write(lakeList_[static_cast<std::size_t>(selected - 1)].fileName);
     };
-    showName(0x30);  // black on cyan
+    showName(Attribute(kBlack, kCyan));
     std::uint8_t key = 0;
     {
       const PointerRegionsInForce pointer(crt_, LakeListRegions());
@@ -131,7 +131,7 @@ int LakeEditor::ChooseListEntry() {
         return event->row - 2;
       }
       if (scanCode == scan::kUp || scanCode == scan::kDown) {
-        showName(0x03);  // cyan on black
+        showName(Attribute(kCyan, kBlack));
         if (scanCode == scan::kUp) selected = selected == 1 ? kLakeListEntries : selected - 1;
         if (scanCode == scan::kDown) selected = selected == kLakeListEntries ? 1 : selected + 1;
       }

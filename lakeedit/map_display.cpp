@@ -31,8 +31,6 @@ constexpr std::array<std::string_view, 8> kBottomDescriptions = {
     "Wooden Pilions  ", "Submerged Brush ", "Rocky Bottom    ", "Large Boulders  ",
 };
 
-constexpr std::uint8_t kBoatMark = 236;
-
 std::string UnknownCodeDescription(unsigned code, std::size_t width) {
   std::string text = "?? code " + std::to_string(code);
   return text + Spaces(width > text.size() ? width - text.size() : 0);

@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "common/ansi_colours.h"
 #include "common/cell_glyphs.h"
 #include "common/cp437.h"
 #include "common/text_fields.h"
@@ -13,18 +12,15 @@ namespace mirelund {
 
 namespace {
 
-constexpr int kMagenta = 5;
-constexpr int kLightMagenta = 13;
-constexpr std::uint8_t kBoatMark = 236;  // as on the editor's lake type map
 constexpr std::uint8_t kWaterDot = 250;
 constexpr std::uint8_t kSwatchBlock = 219;
 constexpr int kLegendColumn = 43;  // where the legend beside a map starts, counted from 1
 
 // Colours well apart on black, for the species of one lake.
 constexpr std::array<int, 13> kSpeciesPalette = {colour::kYellow,     colour::kLightRed,  colour::kLightGreen,
-                                                 colour::kLightCyan,  kLightMagenta,      colour::kWhite,
+                                                 colour::kLightCyan,  colour::kLightMagenta,      colour::kWhite,
                                                  colour::kBrown,      colour::kLightBlue, colour::kRed,
-                                                 colour::kGreen,      kMagenta,           colour::kCyan,
+                                                 colour::kGreen,      colour::kMagenta,           colour::kCyan,
                                                  colour::kLightGrey};
 
 // Text in colours: a colour change costs an SGR sequence only when the colour changes.
@@ -32,10 +28,9 @@ class AnsiText {
  public:
   void Put(int foreground, int background, std::string_view text) {
     if (foreground != foreground_ || background != background_) {
-      text_ += "\x1b[0;";
-      if (foreground >= 8) text_ += "1;";
-      text_ += "3" + std::to_string(AnsiColourNumber(foreground)) + ";4" +
-               std::to_string(AnsiColourNumber(background)) + "m";
+      SgrSequence sequence{sgr::kReset};
+      if (foreground >= 8) sequence.Add(sgr::kBold);
+      text_ += sequence.Add(sgr::Foreground(foreground)).Add(sgr::Background(background)).Text();
       foreground_ = foreground;
       background_ = background;
     }

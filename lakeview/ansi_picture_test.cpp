@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-#include "common/ansi_colours.h"
+#include "common/pc_colours.h"
 #include "tests/support/ansi_text.h"
 
 namespace mirelund {

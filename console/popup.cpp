@@ -10,11 +10,11 @@ void OpenPopup(Crt& crt, PopupState& state, int left, int top, int right, int bo
   if (!Crt::IsScreenRectangle(left, top, right, bottom)) {
     throw std::invalid_argument("pop-up box outside the screen");
   }
-  if (static_cast<std::size_t>((right - left + 1) * (bottom - top + 1) * 2) > state.PopupSaveArea.size()) {
+  if (static_cast<std::size_t>((right - left + 1) * (bottom - top + 1) * 2) > state.popupSaveArea.size()) {
     throw std::invalid_argument("pop-up box larger than its save area");
   }
   crt.Window(left, top, right, bottom);
-  SaveWindowArea(crt, state.PopupSaveArea);
+  SaveWindowArea(crt, state.popupSaveArea);
   DrawFrame(crt, "", DoubleTopFrame, kPopupTitleAttribute, kPopupFrameAttribute);
   state.savedTextAttribute = crt.TextAttribute();
   crt.SetTextAttribute(kPopupTextAttribute);
@@ -25,7 +25,7 @@ void OpenPopup(Crt& crt, PopupState& state, int left, int top, int right, int bo
 
 void ClosePopup(Crt& crt, PopupState& state) {
   ExpandWindow(crt);
-  RestoreWindowArea(crt, state.PopupSaveArea);
+  RestoreWindowArea(crt, state.popupSaveArea);
   crt.Window(1, 1, kScreenColumns, kScreenRows);
   crt.SetTextAttribute(state.savedTextAttribute);
 }

@@ -14,7 +14,7 @@ namespace mirelund {
 constexpr std::size_t kPopupSaveAreaSize = 33 * 20 * 2;
 
 struct PopupState {
-  std::array<std::uint8_t, kPopupSaveAreaSize> PopupSaveArea{};
+  std::array<std::uint8_t, kPopupSaveAreaSize> popupSaveArea{};
   std::uint8_t savedTextAttribute = kDefaultAttribute;
 };
 

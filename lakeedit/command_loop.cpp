@@ -61,7 +61,7 @@ Selection LakeEditor::SelectLakeUntilDecided() {
 }
 
 void LakeEditor::RunCommandLoop() {
-  while (!state_.QuitRequested) {
+  while (!state_.quitRequested) {
     // Keys that came while the screen was drawn are dropped: a held arrow key moves the
     // cursor as fast as the screen keeps up, and stops when the key is let go.
     crt_.DropKeysTypedAhead();
@@ -96,7 +96,7 @@ void LakeEditor::DoCommand(std::uint8_t key) {
     default: break;
   }
   if (listLeft_) return;  // Escape in the list after F8: the program ends on the list
-  if (state_.RepeatOn) key = state_.RepeatKey;
+  if (state_.repeatOn) key = state_.repeatKey;
   const std::uint16_t cell = lake_.CellAt(state_.cursorRow, state_.cursorColumn);
   ChangeCell(state_.cursorRow, state_.cursorColumn, ApplyCommandKey(state_.insertMode, key, cell));
   DrawCursorWindows();
@@ -219,8 +219,8 @@ void LakeEditor::SetBoatStart() {
 }
 
 void LakeEditor::ChooseRepeatKey() {
-  if (state_.RepeatOn) {
-    state_.RepeatOn = false;
+  if (state_.repeatOn) {
+    state_.repeatOn = false;
     OpenPopup(crt_, popup_, 3, 12, 36, 16, "      Clearing Char Repeat");
     crt_.Delay(kBoxPause);
   } else {
@@ -229,8 +229,8 @@ void LakeEditor::ChooseRepeatKey() {
     do {
       key = ReadUpperKey();
     } while (!IsRepeatKey(key));
-    state_.RepeatKey = key;
-    state_.RepeatOn = key != kKeyEscape;
+    state_.repeatKey = key;
+    state_.repeatOn = key != kKeyEscape;
   }
   ClosePopup(crt_, popup_);
 }
@@ -244,7 +244,7 @@ void LakeEditor::SelectAnotherLake() {
   }
   const Selection selection = SelectLakeUntilDecided();
   if (selection == Selection::Quit) {
-    state_.QuitRequested = true;
+    state_.quitRequested = true;
     listLeft_ = true;
     return;
   }
@@ -264,9 +264,9 @@ void LakeEditor::AskQuit() {
     } while (key != kKeyEscape && key != 'N' && key != 'Y');
   }
   ClosePopup(crt_, popup_);
-  if (key == 'N') state_.QuitRequested = true;
+  if (key == 'N') state_.quitRequested = true;
   // A lake whose save failed is not left: its edits would be lost.
-  if (key == 'Y' && SaveLake()) state_.QuitRequested = true;
+  if (key == 'Y' && SaveLake()) state_.quitRequested = true;
 }
 
 }  // namespace mirelund

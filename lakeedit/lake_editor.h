@@ -31,9 +31,9 @@ struct EditorState {
   int cursorColumn = 6;  // kept within 2..39
   View view = View::Surface;
   InsertMode insertMode = InsertMode::Surface;
-  bool RepeatOn = false;
-  std::uint8_t RepeatKey = 0;
-  bool QuitRequested = false;
+  bool repeatOn = false;
+  std::uint8_t repeatKey = 0;
+  bool quitRequested = false;
   CursorShape savedCursorShape;
 };
 

@@ -405,7 +405,7 @@ TEST_F(LakeEditorTest, TheRepeatKeyPaintsEveryStepUntilAModeIsChosen) {
   EXPECT_EQ(lake.CellAt(6, 8), kLandCell);
   EXPECT_EQ(lake.CellAt(6, 9), 0);
   EXPECT_EQ(lake.CellAt(6, 10), 0) << "Escape chooses no key";
-  EXPECT_FALSE(Editor().State().RepeatOn);
+  EXPECT_FALSE(Editor().State().repeatOn);
 }
 
 TEST_F(LakeEditorTest, HelpThenAFunctionKeyCarriesItOut) {

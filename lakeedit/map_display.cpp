@@ -187,12 +187,12 @@ void LakeEditor::DrawCursorWindows() {
   crt_.WriteNumber(r, 2);
 
   crt_.GotoXY(25, 11);
-  if (!state_.RepeatOn) {
+  if (!state_.repeatOn) {
     crt_.Write("No Char Held");
-  } else if (state_.RepeatKey == ' ') {
+  } else if (state_.repeatKey == ' ') {
     crt_.Write("[SPACE]     ");
   } else {
-    crt_.Write(std::string(" ") + static_cast<char>(state_.RepeatKey) + Spaces(10));
+    crt_.Write(std::string(" ") + static_cast<char>(state_.repeatKey) + Spaces(10));
   }
 }
 
@@ -206,7 +206,7 @@ void LakeEditor::ShowPanel(int right, std::string_view title, std::string_view k
   crt_.Write(keys);
   crt_.Window(1, 1, kScreenColumns, kScreenRows);
   state_.insertMode = mode;
-  state_.RepeatOn = false;
+  state_.repeatOn = false;
 }
 
 void LakeEditor::ShowSurfacePanel() {

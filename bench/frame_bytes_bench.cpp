@@ -25,7 +25,7 @@ TextScreen TypicalEditScreen() {
   const char glyphs[] = {'\xB0', '\xB1', '\xB2', '\x18', '\xF7', '\xDB', ' ', '\xFE'};
   for (const int top : {2, 14}) {
     crt.Window(49, top, 80, top + 10);
-    DrawFrame(crt, "", SingleFrame, 0x08, 0x08);
+    DrawFrame(crt, "", kSingleFrame, 0x08, 0x08);
     for (int y = 1; y <= 9; ++y) {
       for (int x = 1; x <= 30; x += 2) {
         const auto glyph = static_cast<std::uint8_t>(glyphs[(x * 7 + y * 3 + top) % 8]);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "common/pc_colours.h"
 #include "console/key_decoder.h"
 #include "console/text_screen.h"
 
@@ -46,8 +47,7 @@ class EmulatedTerminal {
 
 // The terminal's colour index of a PC colour number.
 inline int TerminalColourIndex(int pcColour) {
-  constexpr std::array<int, 8> order = {0, 4, 2, 6, 1, 5, 3, 7};
-  return order[pcColour & 7] + (pcColour >= 8 ? 8 : 0);
+  return AnsiColourNumber(pcColour) + (pcColour >= 8 ? 8 : 0);
 }
 
 // Whether the emulator shows the screen's cell: its glyph, its background and, unless it is a

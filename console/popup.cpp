@@ -15,7 +15,7 @@ void OpenPopup(Crt& crt, PopupState& state, int left, int top, int right, int bo
   }
   crt.Window(left, top, right, bottom);
   SaveWindowArea(crt, state.popupSaveArea);
-  DrawFrame(crt, "", DoubleTopFrame, kPopupTitleAttribute, kPopupFrameAttribute);
+  DrawFrame(crt, "", kDoubleTopFrame, kPopupTitleAttribute, kPopupFrameAttribute);
   state.savedTextAttribute = crt.TextAttribute();
   crt.SetTextAttribute(kPopupTextAttribute);
   crt.ClrScr();

@@ -18,8 +18,8 @@ namespace mirelund {
 // bottom-left, bottom edge, bottom-right (code page 437 bytes).
 using FrameChars = std::array<std::uint8_t, 8>;
 
-constexpr FrameChars SingleFrame = {218, 196, 191, 179, 179, 192, 196, 217};
-constexpr FrameChars DoubleTopFrame = {213, 205, 184, 179, 179, 212, 205, 190};
+constexpr FrameChars kSingleFrame = {218, 196, 191, 179, 179, 192, 196, 217};
+constexpr FrameChars kDoubleTopFrame = {213, 205, 184, 179, 179, 212, 205, 190};
 
 // The longest title a frame shows.
 constexpr std::size_t kMaxFrameTitle = 63;

@@ -28,7 +28,7 @@ std::string Repeat(std::uint8_t character, int count) { return std::string(stati
 
 TEST_F(ScreenWindowTest, DoubleTopFrameOf41By13DrawsEveryPieceAndShrinksTheWindow) {
   crt.Window(11, 6, 51, 18);
-  DrawFrame(crt, "", DoubleTopFrame, 0x07, 0x78);
+  DrawFrame(crt, "", kDoubleTopFrame, 0x07, 0x78);
 
   EXPECT_EQ(Characters(6, 11, 41), "\xD5" + Repeat(205, 39) + "\xB8");
   for (int row = 7; row <= 17; ++row) {
@@ -62,7 +62,7 @@ TEST_F(ScreenWindowTest, TitlesAreCentredAndCut) {
     crt.Window(1, 1, 80, 25);
     crt.ClrScr();
     crt.Window(1, 1, 41, 13);
-    DrawFrame(crt, c.title, SingleFrame, 0x1F, 0x07);
+    DrawFrame(crt, c.title, kSingleFrame, 0x1F, 0x07);
     EXPECT_EQ(Characters(1, c.expectedColumn, static_cast<int>(c.shownLength)), c.title.substr(0, c.shownLength));
     EXPECT_EQ(AttributeAt(c.expectedColumn, 1), 0x1F);
     EXPECT_EQ(CharacterAt(c.expectedColumn - 1, 1), c.expectedColumn == 2 ? 218 : 196);
@@ -73,7 +73,7 @@ TEST_F(ScreenWindowTest, TitlesAreCentredAndCut) {
 
 TEST_F(ScreenWindowTest, TitleIsFirstCutTo63CharactersEvenInAWideWindow) {
   const std::string title(70, 'T');
-  DrawFrame(crt, title, SingleFrame, 0x07, 0x07);
+  DrawFrame(crt, title, kSingleFrame, 0x07, 0x07);
   // (80 - 63) div 2 + 1 = 9: columns 9 to 71 hold the title.
   EXPECT_EQ(Characters(1, 9, 63), std::string(63, 'T'));
   EXPECT_EQ(CharacterAt(8, 1), 196);
@@ -82,7 +82,7 @@ TEST_F(ScreenWindowTest, TitleIsFirstCutTo63CharactersEvenInAWideWindow) {
 
 TEST_F(ScreenWindowTest, WindowOfHeightTwoHasNoSidePieces) {
   crt.Window(5, 5, 14, 6);
-  DrawFrame(crt, "", SingleFrame, 0x07, 0x07);
+  DrawFrame(crt, "", kSingleFrame, 0x07, 0x07);
   EXPECT_EQ(Characters(5, 5, 10), "\xDA" + Repeat(196, 8) + "\xBF");
   EXPECT_EQ(Characters(6, 5, 10), "\xC0" + Repeat(196, 8) + "\xD9");
   EXPECT_EQ(Characters(7, 5, 10), Repeat(' ', 10));

@@ -36,7 +36,7 @@ std::string WeightText(std::uint16_t weight) {
 }
 
 std::string TournamentRowText(std::size_t place, const TournamentEntry& entry, NameRule shown) {
-  return std::string(PlaceLabels[place - 1]) + Spaces(3) +
+  return std::string(kPlaceLabels[place - 1]) + Spaces(3) +
          LeftAlignedField(shown(entry.Name.Text()), kNameWidth) + Spaces(2) +
          RightAligned(std::to_string(entry.Score), 3) + Spaces(2) + WeightText(entry.Weight);
 }

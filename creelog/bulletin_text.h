@@ -14,7 +14,7 @@
 
 namespace mirelund {
 
-constexpr std::array<std::string_view, 3> PlaceLabels = {"1st", "2nd", "3rd"};
+constexpr std::array<std::string_view, 3> kPlaceLabels = {"1st", "2nd", "3rd"};
 
 // The line end of both bulletins.
 constexpr std::string_view kBulletinLineEnd = "\r\n";

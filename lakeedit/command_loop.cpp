@@ -5,7 +5,7 @@
 #include "common/species.h"
 #include "common/text_fields.h"
 #include "lakeedit/lake_editor.h"
-#include "lakeedit/map_display.h"
+#include "lakeedit/edit_screen.h"
 
 namespace mirelund {
 
@@ -44,7 +44,7 @@ int LakeEditor::Run() {
   ShowTitleScreen();
   const Selection selection = SelectLakeUntilDecided();
   if (selection == Selection::Loaded) {
-    DrawEditScreen();
+    DrawEditScreen(crt_, lake_, state_);
     RunCommandLoop();
   }
   crt_.SetCursorShape(state_.savedCursorShape);
@@ -80,16 +80,16 @@ void LakeEditor::DoCommand(std::uint8_t key) {
     key = kNoKey;
   }
   switch (key) {
-    case '1': ShowSurfacePanel(); break;
-    case '2': ShowSubmergedPanel(); break;
-    case '3': ShowDepthPanel(); break;
+    case '1': ShowSurfacePanel(crt_, state_); break;
+    case '2': ShowSubmergedPanel(crt_, state_); break;
+    case '3': ShowDepthPanel(crt_, state_); break;
     case '4':
       ShowLakeTypeMap();
-      DrawEditScreen();
+      DrawEditScreen(crt_, lake_, state_);
       break;
     case '5':
       ShowLargeMap();
-      DrawEditScreen();
+      DrawEditScreen(crt_, lake_, state_);
       break;
     case kKeyUndo: UndoChange(); return;
     case kKeyRedo: RedoChange(); return;
@@ -99,7 +99,7 @@ void LakeEditor::DoCommand(std::uint8_t key) {
   if (state_.repeatOn) key = state_.repeatKey;
   const std::uint16_t cell = lake_.CellAt(state_.cursorRow, state_.cursorColumn);
   ChangeCell(state_.cursorRow, state_.cursorColumn, ApplyCommandKey(state_.insertMode, key, cell));
-  DrawCursorWindows();
+  DrawCursorWindows(crt_, lake_, state_);
 }
 
 void LakeEditor::EdgeTone() {
@@ -139,6 +139,7 @@ void LakeEditor::DoExtendedCommand(std::uint8_t scanCode) {
   }
 }
 
+// "Save FIle" is the game's own spelling, kept as sysops have always seen it.
 void LakeEditor::ShowHelp() {
   OpenPopup(crt_, popup_, 5, 2, 45, 14,
             "  F1  : Help Screen\r\n"
@@ -166,7 +167,7 @@ void LakeEditor::ChangeLakeName() {
   lake_.lakeName.SetText(typed);
   if (typed.empty()) lake_.lakeName = backup;
   RecordChange(LakeChange::OfName(backup, lake_.lakeName));
-  DrawEditScreen();
+  DrawEditScreen(crt_, lake_, state_);
 }
 
 void LakeEditor::DrawLakeTypeBox() {
@@ -239,7 +240,7 @@ void LakeEditor::SelectAnotherLake() {
   crt_.ClrScr();
   // A lake whose save failed is not left: its edits would be lost.
   if (!SaveLake()) {
-    DrawEditScreen();
+    DrawEditScreen(crt_, lake_, state_);
     return;
   }
   const Selection selection = SelectLakeUntilDecided();
@@ -248,7 +249,7 @@ void LakeEditor::SelectAnotherLake() {
     listLeft_ = true;
     return;
   }
-  DrawEditScreen();
+  DrawEditScreen(crt_, lake_, state_);
 }
 
 void LakeEditor::AskQuit() {

@@ -15,27 +15,14 @@
 #include "console/crt.h"
 #include "console/popup.h"
 #include "lakeedit/cell_edit.h"
+#include "lakeedit/editor_state.h"
 #include "lakeedit/undo_log.h"
 
 namespace mirelund {
 
-enum class View { Surface, Submerged };
-
 // Ctrl-Z takes the last change to the lake back, Ctrl-Y makes it again.
 constexpr std::uint8_t kKeyUndo = 26;
 constexpr std::uint8_t kKeyRedo = 25;
-
-// What the editor remembers between commands for the whole run.
-struct EditorState {
-  int cursorRow = 6;     // kept within 2..29
-  int cursorColumn = 6;  // kept within 2..39
-  View view = View::Surface;
-  InsertMode insertMode = InsertMode::Surface;
-  bool repeatOn = false;
-  std::uint8_t repeatKey = 0;
-  bool quitRequested = false;
-  CursorShape savedCursorShape;
-};
 
 // The most lakes the list shows.
 constexpr int kLakeListEntries = 20;
@@ -86,12 +73,7 @@ class LakeEditor {
   void UndoChange();
   void RedoChange();
 
-  // --- The screen.
-  void DrawEditScreen();
-  void DrawCursorWindows();
-  void ShowSurfacePanel();
-  void ShowSubmergedPanel();
-  void ShowDepthPanel();
+  // --- The two full-screen maps (edit_screen.cpp), each until the key that leaves it.
   void ShowLakeTypeMap();
   void ShowLargeMap();
 
@@ -149,8 +131,6 @@ class LakeEditor {
   void TakeStep(const std::optional<LakeChange>& change, bool back);
   void DrawLakeName();
 
-  void ShowPanel(int right, std::string_view title, std::string_view keys, InsertMode mode);
-  void DrawLargeMapPage(bool lowerHalf, int view);
 
   Crt& crt_;
   const GameDirectory& directory_;

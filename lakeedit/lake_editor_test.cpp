@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "common/writer_lock.h"
-#include "tests/support/temporary_directory.h"
 #include "console/headless_console.h"
+#include "lakeedit/edit_screen.h"
 #include "lakeedit/lake_save.h"
+#include "tests/support/temporary_directory.h"
 
 namespace mirelund {
 namespace {
@@ -85,7 +86,7 @@ class LakeEditorTest : public ::testing::Test {
     Keys().TypeKeys("\r");
     editor_ = std::make_unique<LakeEditor>(*crt_, directory);
     if (editor_->SelectLake() != Selection::Loaded) return false;
-    editor_->DrawEditScreen();
+    DrawEditScreen(*crt_, editor_->Lake(), editor_->State());
     return true;
   }
   // Runs the command loop of the loaded lake on the keys queued since; it may be called again

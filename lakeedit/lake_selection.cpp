@@ -7,7 +7,7 @@
 #include "common/text_fields.h"
 #include "common/writer_lock.h"
 #include "lakeedit/lake_editor.h"
-#include "lakeedit/map_display.h"
+#include "lakeedit/edit_screen.h"
 
 namespace mirelund {
 
@@ -73,6 +73,7 @@ void LakeEditor::DrawLakeList(int lakesFound) {
 
   crt_.GotoXY(27, 24);
   crt_.TextColor(kCyan);
+  // "where found" is the game's own spelling, kept as sysops have always seen it.
   if (lakesFound == 0) {
     crt_.Write("no Lakes where found");
   } else {

@@ -3,7 +3,7 @@
 // changes of the sysop's: every save makes them afresh from the lake as it then is, so a cell
 // taken back with an old rating is rated again by the next save.
 #include "lakeedit/lake_editor.h"
-#include "lakeedit/map_display.h"
+#include "lakeedit/edit_screen.h"
 
 namespace mirelund {
 
@@ -49,7 +49,7 @@ void LakeEditor::TakeStep(const std::optional<LakeChange>& change, bool back) {
     state_.cursorRow = RowOfCell(cellIndex);
     state_.cursorColumn = ColumnOfCell(cellIndex);
   }
-  DrawCursorWindows();
+  DrawCursorWindows(crt_, lake_, state_);
 }
 
 void LakeEditor::DrawLakeName() {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "lakeedit/lake_editor.h"
-#include "lakeedit/map_display.h"
+#include "lakeedit/edit_screen.h"
 
 namespace mirelund {
 

@@ -1,5 +1,4 @@
-// The edit screen, the mode panels and the two full-screen maps of the lake in memory.
-#include "lakeedit/map_display.h"
+#include "lakeedit/edit_screen.h"
 
 #include <array>
 #include <string>
@@ -26,6 +25,7 @@ using colour::kYellow;
 constexpr std::array<std::string_view, 6> kSurfaceDescriptions = {
     "Open Water     ", "Lily Pads      ", "Weed Bed       ", "Standing Timber", "Wooden Dock    ", "Brush          ",
 };
+// "Pilions" is the game's own spelling, kept as sysops have always seen it.
 constexpr std::array<std::string_view, 8> kBottomDescriptions = {
     "Clear Bottom    ", "Lily Pad Stems  ", "Submerged Weeds ", "Submerged Timber",
     "Wooden Pilions  ", "Submerged Brush ", "Rocky Bottom    ", "Large Boulders  ",
@@ -68,6 +68,21 @@ void DrawCellWindow(Crt& crt, int middleRow, GlyphOf glyphOf) {
 // Right below the cursor's cell in the upper box.
 constexpr CellGlyph kCursorMark{'^', '^', kLightGrey};
 
+// A mode's panel in the upper left corner: its title and its keys.
+void ShowPanel(Crt& crt, EditorState& state, int right, std::string_view title, std::string_view keys,
+               InsertMode mode) {
+  crt.Window(1, 2, right, 7);
+  crt.ClrScr();
+  crt.TextColor(kLightGrey);
+  crt.Write(title);
+  crt.Write("\r\n\r\n");
+  crt.TextColor(kLightCyan);
+  crt.Write(keys);
+  crt.Window(1, 1, kScreenColumns, kScreenRows);
+  state.insertMode = mode;
+  state.repeatOn = false;
+}
+
 }  // namespace
 
 void WriteIn(Crt& crt, int textColour, std::string_view text) {
@@ -98,35 +113,35 @@ std::string DepthLabel(unsigned depthCode) {
   return std::string{static_cast<char>(glyph.first), static_cast<char>(glyph.second), '\''};
 }
 
-void LakeEditor::DrawEditScreen() {
-  crt_.ClrScr();
-  crt_.GotoXY(1, 2);
-  crt_.TextColor(kDarkGrey);
-  DrawCursorBox(crt_);
-  crt_.WriteLine();
-  DrawCursorBox(crt_);
+void DrawEditScreen(Crt& crt, const LakeMapRecord& lake, EditorState& state) {
+  crt.ClrScr();
+  crt.GotoXY(1, 2);
+  crt.TextColor(kDarkGrey);
+  DrawCursorBox(crt);
+  crt.WriteLine();
+  DrawCursorBox(crt);
 
-  crt_.GotoXY(1, 8);
-  crt_.TextColor(kLightCyan);
-  crt_.WriteLine("               X \xFA Land");
-  crt_.WriteLine("               Z \xFA Clear Location");
-  crt_.WriteLine();
-  crt_.TextColor(kCyan);
-  crt_.WriteLine("  Repeating Character =");
-  crt_.WriteLine();
-  WriteIn(crt_, kCyan, "  Lake Name  : ");
-  WriteIn(crt_, kYellow, lake_.lakeName.Text());
-  crt_.WriteLine();
-  crt_.TextColor(kCyan);
-  crt_.WriteLine("  Surface    :");
-  crt_.WriteLine("  Underwater :");
-  crt_.WriteLine("  Depth      :");
-  crt_.WriteLine();
-  WriteIn(crt_, kLightCyan, "  F1");
-  WriteIn(crt_, kDarkGrey, " :");
-  WriteIn(crt_, kCyan, " Help Screen");
-  crt_.WriteLine();
-  crt_.WriteLine();
+  crt.GotoXY(1, 8);
+  crt.TextColor(kLightCyan);
+  crt.WriteLine("               X \xFA Land");
+  crt.WriteLine("               Z \xFA Clear Location");
+  crt.WriteLine();
+  crt.TextColor(kCyan);
+  crt.WriteLine("  Repeating Character =");
+  crt.WriteLine();
+  WriteIn(crt, kCyan, "  Lake Name  : ");
+  WriteIn(crt, kYellow, lake.lakeName.Text());
+  crt.WriteLine();
+  crt.TextColor(kCyan);
+  crt.WriteLine("  Surface    :");
+  crt.WriteLine("  Underwater :");
+  crt.WriteLine("  Depth      :");
+  crt.WriteLine();
+  WriteIn(crt, kLightCyan, "  F1");
+  WriteIn(crt, kDarkGrey, " :");
+  WriteIn(crt, kCyan, " Help Screen");
+  crt.WriteLine();
+  crt.WriteLine();
   constexpr std::array<std::array<std::string_view, 3>, 5> kModeKeys = {{
       {"  1 ", "-", " Select Surface Insert Mode"},
       {"  2", " -", " Select Submerged Insert Mode"},
@@ -135,90 +150,78 @@ void LakeEditor::DrawEditScreen() {
       {"  5 ", "-", " Display Large Map"},
   }};
   for (const auto& [key, dash, text] : kModeKeys) {
-    WriteIn(crt_, kLightCyan, key);
-    WriteIn(crt_, kDarkGrey, dash);
-    WriteIn(crt_, kCyan, text);
-    crt_.WriteLine();
+    WriteIn(crt, kLightCyan, key);
+    WriteIn(crt, kDarkGrey, dash);
+    WriteIn(crt, kCyan, text);
+    crt.WriteLine();
   }
-  DrawCursorWindows();
-  ShowSurfacePanel();
+  DrawCursorWindows(crt, lake, state);
+  ShowSurfacePanel(crt, state);
 }
 
-void LakeEditor::DrawCursorWindows() {
-  const int r = state_.cursorRow;
-  const int c = state_.cursorColumn;
-  crt_.GotoXY(57, 2);
-  crt_.TextColor(kDarkGrey);
-  crt_.Write(state_.view == View::Surface ? "\xC4\xB4 Surface View \xC3\xC4" : "\xB4 Submerged View \xC3");
+void DrawCursorWindows(Crt& crt, const LakeMapRecord& lake, const EditorState& state) {
+  const int r = state.cursorRow;
+  const int c = state.cursorColumn;
+  crt.GotoXY(57, 2);
+  crt.TextColor(kDarkGrey);
+  crt.Write(state.view == View::Surface ? "\xC4\xB4 Surface View \xC3\xC4" : "\xB4 Submerged View \xC3");
 
-  crt_.TextBackground(kBlue);
-  DrawCellWindow(crt_, kUpperCellWindowRow, [&](int dr, int dc) {
+  crt.TextBackground(kBlue);
+  DrawCellWindow(crt, kUpperCellWindowRow, [&](int dr, int dc) {
     if (dr == 1 && dc == 0) return kCursorMark;
     if (!OnMap(r + dr, c + dc)) return kOutsideGlyph;
-    const std::uint16_t cell = lake_.CellAt(r + dr, c + dc);
-    return state_.view == View::Surface ? SurfaceGlyph(SurfaceCode(cell)) : BottomGlyph(BottomCode(cell));
+    const std::uint16_t cell = lake.CellAt(r + dr, c + dc);
+    return state.view == View::Surface ? SurfaceGlyph(SurfaceCode(cell)) : BottomGlyph(BottomCode(cell));
   });
-  crt_.TextBackground(kBlack);
-  DrawCellWindow(crt_, kLowerCellWindowRow, [&](int dr, int dc) {
+  crt.TextBackground(kBlack);
+  DrawCellWindow(crt, kLowerCellWindowRow, [&](int dr, int dc) {
     if (!OnMap(r + dr, c + dc)) return kOutsideGlyph;
-    CellGlyph glyph = DepthGlyph(DepthCode(lake_.CellAt(r + dr, c + dc)));
+    CellGlyph glyph = DepthGlyph(DepthCode(lake.CellAt(r + dr, c + dc)));
     if (dr == 0 && dc == 0) glyph.colour = kYellow;
     return glyph;
   });
 
-  const std::uint16_t cell = lake_.CellAt(r, c);
-  crt_.TextColor(kYellow);
-  crt_.GotoXY(16, 16);
-  crt_.Write(DepthLabel(DepthCode(cell)) + "   ");
-  crt_.GotoXY(16, 14);
-  crt_.Write(SurfaceDescription(SurfaceCode(cell)));
-  crt_.GotoXY(16, 15);
-  crt_.Write(BottomDescription(BottomCode(cell)));
+  const std::uint16_t cell = lake.CellAt(r, c);
+  crt.TextColor(kYellow);
+  crt.GotoXY(16, 16);
+  crt.Write(DepthLabel(DepthCode(cell)) + "   ");
+  crt.GotoXY(16, 14);
+  crt.Write(SurfaceDescription(SurfaceCode(cell)));
+  crt.GotoXY(16, 15);
+  crt.Write(BottomDescription(BottomCode(cell)));
 
-  crt_.GotoXY(54, 13);
-  WriteIn(crt_, kLightCyan, "Col ");
-  WriteIn(crt_, kDarkGrey, ": ");
-  crt_.TextColor(kYellow);
-  crt_.WriteNumber(c, 2);
-  WriteIn(crt_, kDarkGrey, "  \xFE\xFE  ");
-  WriteIn(crt_, kLightCyan, "Row ");
-  WriteIn(crt_, kDarkGrey, ": ");
-  crt_.TextColor(kYellow);
-  crt_.WriteNumber(r, 2);
+  crt.GotoXY(54, 13);
+  WriteIn(crt, kLightCyan, "Col ");
+  WriteIn(crt, kDarkGrey, ": ");
+  crt.TextColor(kYellow);
+  crt.WriteNumber(c, 2);
+  WriteIn(crt, kDarkGrey, "  \xFE\xFE  ");
+  WriteIn(crt, kLightCyan, "Row ");
+  WriteIn(crt, kDarkGrey, ": ");
+  crt.TextColor(kYellow);
+  crt.WriteNumber(r, 2);
 
-  crt_.GotoXY(25, 11);
-  if (!state_.repeatOn) {
-    crt_.Write("No Char Held");
-  } else if (state_.repeatKey == ' ') {
-    crt_.Write("[SPACE]     ");
+  crt.GotoXY(25, 11);
+  if (!state.repeatOn) {
+    crt.Write("No Char Held");
+  } else if (state.repeatKey == ' ') {
+    crt.Write("[SPACE]     ");
   } else {
-    crt_.Write(std::string(" ") + static_cast<char>(state_.repeatKey) + Spaces(10));
+    crt.Write(std::string(" ") + static_cast<char>(state.repeatKey) + Spaces(10));
   }
 }
 
-void LakeEditor::ShowPanel(int right, std::string_view title, std::string_view keys, InsertMode mode) {
-  crt_.Window(1, 2, right, 7);
-  crt_.ClrScr();
-  crt_.TextColor(kLightGrey);
-  crt_.Write(title);
-  crt_.Write("\r\n\r\n");
-  crt_.TextColor(kLightCyan);
-  crt_.Write(keys);
-  crt_.Window(1, 1, kScreenColumns, kScreenRows);
-  state_.insertMode = mode;
-  state_.repeatOn = false;
-}
-
-void LakeEditor::ShowSurfacePanel() {
-  ShowPanel(45, "           - Surface View -",
+void ShowSurfacePanel(Crt& crt, EditorState& state) {
+  ShowPanel(crt, state, 45, "           - Surface View -",
             "    A \xFA Open Water     D \xFA Standing Timber\r\n"
             "    B \xFA Lily Pads      E \xFA Boat Dock  \r\n"
             "    C \xFA Weed Bed       F \xFA Brush Pile",
             InsertMode::Surface);
 }
 
-void LakeEditor::ShowSubmergedPanel() {
-  ShowPanel(46, "          \xFA Submerged View \xFA",
+// "Pilions" is the game's own spelling, kept as sysops have always seen it.
+void ShowSubmergedPanel(Crt& crt, EditorState& state) {
+  ShowPanel(crt, state, 46, "          \xFA Submerged View \xFA",
             "   A \xFA Sandy Bottom        E \xFA Wooden Pilions\r\n"
             "   B \xFA Lily Pad Stems      F \xFA Brush Pile\r\n"
             "   C \xFA Weeds               G \xFA Rocky Bottom\r\n"
@@ -226,8 +229,8 @@ void LakeEditor::ShowSubmergedPanel() {
             InsertMode::Submerged);
 }
 
-void LakeEditor::ShowDepthPanel() {
-  ShowPanel(45, "           - Insert Depth -",
+void ShowDepthPanel(Crt& crt, EditorState& state) {
+  ShowPanel(crt, state, 45, "           - Insert Depth -",
             "          A \xFA  5      E \xFA 25\r\n"
             "          B \xFA 10      F \xFA 30\r\n"
             "          C \xFA 15      G \xFA 35\r\n"
@@ -235,89 +238,93 @@ void LakeEditor::ShowDepthPanel() {
             InsertMode::Depth);
 }
 
-void LakeEditor::ShowLakeTypeMap() {
-  crt_.ClrScr();
-  crt_.TextColor(kGreen);
-  crt_.WriteLine(Repeated(219, 42));
+void DrawLakeTypeMap(Crt& crt, const LakeMapRecord& lake) {
+  crt.ClrScr();
+  crt.TextColor(kGreen);
+  crt.WriteLine(Repeated(219, 42));
   for (int upper = 1; upper < kMapRows; upper += 2) {
-    crt_.Write("\xDB");
+    crt.Write("\xDB");
     for (int column = 1; column <= kMapColumns; ++column) {
       const int upperIndex = CellIndex(upper, column);
       const int lowerIndex = CellIndex(upper + 1, column);
-      if (lake_.boatStart == upperIndex || lake_.boatStart == lowerIndex) {
-        WriteIn(crt_, kWhite, std::string(1, static_cast<char>(kBoatMark)));
-        crt_.TextColor(kGreen);
+      if (lake.boatStart == upperIndex || lake.boatStart == lowerIndex) {
+        WriteIn(crt, kWhite, std::string(1, static_cast<char>(kBoatMark)));
+        crt.TextColor(kGreen);
         continue;
       }
-      const bool upperLand = lake_.Cell(upperIndex) == kLandCell;
-      const bool lowerLand = lake_.Cell(lowerIndex) == kLandCell;
+      const bool upperLand = lake.Cell(upperIndex) == kLandCell;
+      const bool lowerLand = lake.Cell(lowerIndex) == kLandCell;
       const char shown = upperLand && lowerLand ? '\xDB' : upperLand ? '\xDF' : lowerLand ? '\xDC' : ' ';
-      crt_.Write(std::string(1, shown));
+      crt.Write(std::string(1, shown));
     }
-    crt_.WriteLine("\xDB");
+    crt.WriteLine("\xDB");
   }
-  crt_.Write(Repeated(219, 42));
-  crt_.TextColor(kWhite);
-  crt_.Write("\r\n\r\n" + Spaces(13) + static_cast<char>(kBoatMark));
-  WriteIn(crt_, kBlue, " - ");
-  WriteIn(crt_, kCyan, "Boat Start");
-  crt_.GotoXY(50, 4);
-  crt_.Write(lake_.lakeName.Text());
-  crt_.GotoXY(50, 6);
-  WriteIn(crt_, kBlue, "Lake contians");
-  if (IsLakeType(lake_.lakeType)) {
-    crt_.TextColor(kYellow);
+  crt.Write(Repeated(219, 42));
+  crt.TextColor(kWhite);
+  crt.Write("\r\n\r\n" + Spaces(13) + static_cast<char>(kBoatMark));
+  WriteIn(crt, kBlue, " - ");
+  WriteIn(crt, kCyan, "Boat Start");
+  crt.GotoXY(50, 4);
+  crt.Write(lake.lakeName.Text());
+  crt.GotoXY(50, 6);
+  WriteIn(crt, kBlue, "Lake contians");  // the game's own spelling, kept as sysops have always seen it
+  if (IsLakeType(lake.lakeType)) {
+    crt.TextColor(kYellow);
     for (int position = 1; position <= 10; ++position) {
-      const std::string_view name = SpeciesName(LakeTypeSpecies[lake_.lakeType][position - 1]);
+      const std::string_view name = SpeciesName(LakeTypeSpecies[lake.lakeType][position - 1]);
       if (name.empty()) continue;
-      crt_.GotoXY(50, 7 + position);
-      crt_.Write(name);
+      crt.GotoXY(50, 7 + position);
+      crt.Write(name);
     }
   } else {
     // Only a file no save has passed through holds such a type; the save makes it type 1.
-    crt_.GotoXY(50, 8);
-    WriteIn(crt_, kLightRed, "no species: lake type " + std::to_string(lake_.lakeType));
-    crt_.GotoXY(50, 9);
-    crt_.Write("is unknown (saved as 1)");
+    crt.GotoXY(50, 8);
+    WriteIn(crt, kLightRed, "no species: lake type " + std::to_string(lake.lakeType));
+    crt.GotoXY(50, 9);
+    crt.Write("is unknown (saved as 1)");
   }
-  crt_.GotoXY(28, 23);
-  WriteIn(crt_, kLightGrey, "[ Hit Any Key To Return ]");
-  crt_.WriteLine();
+  crt.GotoXY(28, 23);
+  WriteIn(crt, kLightGrey, "[ Hit Any Key To Return ]");
+  crt.WriteLine();
+}
+
+void LakeEditor::ShowLakeTypeMap() {
+  DrawLakeTypeMap(crt_, lake_);
   ReadKeyOnLakeTypeMap();
 }
 
-void LakeEditor::DrawLargeMapPage(bool lowerHalf, int view) {
+void DrawLargeMapPage(Crt& crt, const LakeMapRecord& lake, bool lowerHalf, int view) {
   constexpr std::array<std::string_view, 3> kViewNames = {"Surface  ", "Submerged", "Depth    "};
-  crt_.ClrScr();
-  crt_.TextBackground(view == 2 ? kBlack : kBlue);
+  crt.ClrScr();
+  crt.TextBackground(view == 2 ? kBlack : kBlue);
   const int firstRow = lowerHalf ? 11 : 1;
   for (int row = firstRow; row < firstRow + 20; ++row) {
     for (int column = 1; column <= kMapColumns; ++column) {
-      const std::uint16_t cell = lake_.CellAt(row, column);
-      PutGlyph(crt_, view == 0   ? SurfaceGlyph(SurfaceCode(cell))
+      const std::uint16_t cell = lake.CellAt(row, column);
+      PutGlyph(crt, view == 0   ? SurfaceGlyph(SurfaceCode(cell))
                      : view == 1 ? BottomGlyph(BottomCode(cell))
                                  : DepthGlyph(DepthCode(cell)));
     }
   }
-  crt_.TextBackground(kBlack);
-  WriteIn(crt_, kLightCyan, " View : ");
-  WriteIn(crt_, kYellow, kViewNames[static_cast<std::size_t>(view)]);
-  crt_.WriteLine();
-  WriteIn(crt_, kCyan, " [SPACE]");
-  WriteIn(crt_, kLightCyan, " to toggle upper/lower map view");
-  crt_.WriteLine();
-  WriteIn(crt_, kCyan, " [T]");
-  WriteIn(crt_, kLightCyan, " to toggle through views");
-  crt_.WriteLine();
-  WriteIn(crt_, kCyan, " [ENTER]");
-  WriteIn(crt_, kLightCyan, " to Exit");
+  crt.TextBackground(kBlack);
+  WriteIn(crt, kLightCyan, " View : ");
+  WriteIn(crt, kYellow, kViewNames[static_cast<std::size_t>(view)]);
+  crt.WriteLine();
+  WriteIn(crt, kCyan, " [SPACE]");
+  WriteIn(crt, kLightCyan, " to toggle upper/lower map view");
+  crt.WriteLine();
+  WriteIn(crt, kCyan, " [T]");
+  WriteIn(crt, kLightCyan, " to toggle through views");
+  crt.WriteLine();
+  WriteIn(crt, kCyan, " [ENTER]");
+  WriteIn(crt, kLightCyan, " to Exit");
 }
 
 void LakeEditor::ShowLargeMap() {
   bool lowerHalf = false;
   int view = 0;  // surface, submerged, depth
   for (;;) {
-    DrawLargeMapPage(lowerHalf, view);
+    DrawLargeMapPage(crt_, lake_, lowerHalf, view);
     std::uint8_t key = 0;
     do {
       key = ReadKeyOnLargeMap(lowerHalf);

@@ -13,6 +13,6 @@ namespace mirelund {
 std::string DescribeKey(std::uint8_t key, std::uint8_t scanCode);
 
 // Runs the screen until "q" is pressed; returns the exit code.
-int RunKeyEcho(Crt& crt);
+int RunKeyTest(Crt& crt);
 
 }  // namespace mirelund

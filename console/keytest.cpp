@@ -1,4 +1,4 @@
-#include "console/key_echo.h"
+#include "console/keytest.h"
 
 #include <array>
 #include <string_view>
@@ -49,7 +49,7 @@ std::string DescribeKey(std::uint8_t key, std::uint8_t scanCode) {
   }
 }
 
-int RunKeyEcho(Crt& crt) {
+int RunKeyTest(Crt& crt) {
   crt.SetCursorShape(kHiddenCursor);
   crt.TextBackground(colour::kBlack);
   crt.TextColor(colour::kLightGrey);

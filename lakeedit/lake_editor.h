@@ -63,7 +63,9 @@ class LakeEditor {
 
   // --- The command loop.
   void RunCommandLoop();
-  // Carries out one key as the loop's steps 3 to 8 do (the key already read).
+  // Carries out one command key (already read): a function or mode key's command, then,
+  // with the repeat key in its place when the repeat is on, the insert mode's change to the
+  // cell under the cursor, and the cursor windows drawn again.
   void DoCommand(std::uint8_t key);
   void EdgeTone();
   // The one way a cell of the lake in memory is changed, so that Ctrl-Z can take it back.

@@ -27,7 +27,7 @@ TEST(CoverRating, DeepHoleAndEditedLandCells) {
   EXPECT_EQ(CoverRating(lake.CellAt(10, 10)), 8u);  // (2 + 8 x 9) div 9
   EXPECT_EQ(lake.CellAt(20, 20), kLandCell);
   EXPECT_EQ(lake.CellAt(20, 30) & 0x0FFF, 0x0FF3);
-  EXPECT_LE(CoverRating(lake.CellAt(20, 30)), 10u);
+  EXPECT_EQ(CoverRating(lake.CellAt(20, 30)), 8u);  // a lone depth of its own too: (2 + 8 x 9) div 9
 }
 
 }  // namespace

@@ -85,10 +85,7 @@ class InterruptedUpdateTest : public ::testing::Test {
     Write("B.DAT", "old b");
   }
   void Write(const std::string& name, const std::string& content) { temporary_.WriteFile(name, content); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return temporary_.ReadFile(name); }
   // The scratch files written and the journal on disk, the first `renamed` renames done.
   void Interrupt(std::size_t renamed) {
     std::vector<JournalEntry> entries;

@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 class BulletinRunTest : public ::testing::Test {
  protected:
   void WriteFile(const std::string& name, const std::string& content) { game_.WriteFile(name, content); }
-  std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadFile(const fs::path& path) { return FileContents(path); }
   void WriteDataFiles() {
     WriteFile("TOURMENT.DAT", std::string(kTournamentFileSize, '\0'));
     WriteFile("Score.Dat", std::string(kRecordFishTableSize, '\0'));

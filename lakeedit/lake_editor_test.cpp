@@ -39,10 +39,7 @@ class LakeEditorTest : public ::testing::Test {
     const LakeMapBytes bytes = lake.Encode();
     temporary.WriteFile(name, std::string(bytes.begin(), bytes.end()) + tail);
   }
-  std::string FileBytes(const std::string& name) const {
-    std::ifstream in(temporary.Path() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string FileBytes(const std::string& name) const { return temporary.ReadFile(name); }
   LakeMapRecord ReadLake(const std::string& name) const {
     const std::string bytes = FileBytes(name);
     LakeMapBytes record{};

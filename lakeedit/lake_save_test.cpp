@@ -38,8 +38,7 @@ TEST(PrepareLakeForSave, ALoneDeeperCellAndLandCodesOnInnerCells) {
   EXPECT_EQ(saved.CellAt(10, 11), 0x8000) << "(2 + 5 x 9 + 3 x 10) div 9";
   EXPECT_EQ(saved.CellAt(20, 20), 0xFFFF);
   EXPECT_EQ(saved.CellAt(20, 30) & 0x0FFF, 0x0FF3);
-  EXPECT_GE(saved.CellAt(20, 30) >> 12, 2u);
-  EXPECT_LE(saved.CellAt(20, 30) >> 12, 10u);
+  EXPECT_EQ(saved.CellAt(20, 30) >> 12, 8u) << "a lone depth of its own too: (2 + 8 x 9) div 9";
 }
 
 TEST(PrepareLakeForSave, LakeTypeOutsideTheTableBecomesOne) {

@@ -12,6 +12,12 @@
 
 namespace mirelund {
 
+// The bytes of a file; empty when it cannot be read.
+inline std::string FileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class TemporaryDirectory {
  public:
   TemporaryDirectory() {
@@ -33,10 +39,7 @@ class TemporaryDirectory {
   void WriteFile(const std::string& name, const std::string& content) const {
     std::ofstream(path_ / name, std::ios::binary) << content;
   }
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadFile(const std::string& name) const { return FileContents(path_ / name); }
   template <typename Bytes>
   void WriteBytes(const std::string& name, const Bytes& bytes) const {
     std::ofstream(path_ / name, std::ios::binary)

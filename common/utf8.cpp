@@ -19,16 +19,22 @@ Utf8Decoder::Step Utf8Decoder::Feed(std::uint8_t byte) {
     character_ = byte;
     return Step::Character;
   }
-  if ((byte & 0xE0) == 0xC0) {
-    character_ = byte & 0x1F, least_ = 0x80, remaining_ = 1;
-  } else if ((byte & 0xF0) == 0xE0) {
-    character_ = byte & 0x0F, least_ = 0x800, remaining_ = 2;
-  } else if ((byte & 0xF8) == 0xF0) {
-    character_ = byte & 0x07, least_ = 0x10000, remaining_ = 3;
-  } else {
-    return Step::Broken;  // a continuation byte, or one no form begins with
+  // The lead byte's form: its payload bits, how many bytes follow, and the smallest
+  // character that needs that many.
+  struct Form {
+    std::uint8_t mask, lead, payload;
+    int following;
+    char32_t least;
+  };
+  constexpr Form kForms[] = {{0xE0, 0xC0, 0x1F, 1, 0x80}, {0xF0, 0xE0, 0x0F, 2, 0x800}, {0xF8, 0xF0, 0x07, 3, 0x10000}};
+  for (const Form& form : kForms) {
+    if ((byte & form.mask) != form.lead) continue;
+    character_ = byte & form.payload;
+    least_ = form.least;
+    remaining_ = form.following;
+    return Step::More;
   }
-  return Step::More;
+  return Step::Broken;  // a continuation byte, or one no form begins with
 }
 
 std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at) {

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "console/crt.h"
+#include "console/keys.h"
 #include "console/key_decoder.h"
 #include "fuzz/fuzz_support.h"
 

@@ -68,16 +68,39 @@ void DrawCellWindow(Crt& crt, int middleRow, GlyphOf glyphOf) {
 // Right below the cursor's cell in the upper box.
 constexpr CellGlyph kCursorMark{'^', '^', kLightGrey};
 
-// A mode's panel in the upper left corner: its title and its keys.
-void ShowPanel(Crt& crt, EditorState& state, int right, std::string_view title, std::string_view keys,
-               InsertMode mode) {
-  crt.Window(1, 2, right, 7);
+// The panel of each insert mode in the upper left corner: its window's right column, its
+// title and its keys. "Pilions" is the game's own spelling, kept as sysops have always seen it.
+struct ModePanel {
+  int right;
+  std::string_view title;
+  std::string_view keys;
+};
+constexpr std::array<ModePanel, 3> kModePanels = {{
+    {45, "           - Surface View -",
+     "    A \xFA Open Water     D \xFA Standing Timber\r\n"
+     "    B \xFA Lily Pads      E \xFA Boat Dock  \r\n"
+     "    C \xFA Weed Bed       F \xFA Brush Pile"},
+    {46, "          \xFA Submerged View \xFA",
+     "   A \xFA Sandy Bottom        E \xFA Wooden Pilions\r\n"
+     "   B \xFA Lily Pad Stems      F \xFA Brush Pile\r\n"
+     "   C \xFA Weeds               G \xFA Rocky Bottom\r\n"
+     "   D \xFA Standing Timber     H \xFA Large Boulders"},
+    {45, "           - Insert Depth -",
+     "          A \xFA  5      E \xFA 25\r\n"
+     "          B \xFA 10      F \xFA 30\r\n"
+     "          C \xFA 15      G \xFA 35\r\n"
+     "          D \xFA 20      H \xFA 40"},
+}};
+
+void ShowPanel(Crt& crt, EditorState& state, InsertMode mode) {
+  const ModePanel& panel = kModePanels[static_cast<std::size_t>(mode)];
+  crt.Window(1, 2, panel.right, 7);
   crt.ClrScr();
   crt.TextColor(kLightGrey);
-  crt.Write(title);
+  crt.Write(panel.title);
   crt.Write("\r\n\r\n");
   crt.TextColor(kLightCyan);
-  crt.Write(keys);
+  crt.Write(panel.keys);
   crt.Window(1, 1, kScreenColumns, kScreenRows);
   state.insertMode = mode;
   state.repeatOn = false;
@@ -211,32 +234,9 @@ void DrawCursorWindows(Crt& crt, const LakeMapRecord& lake, const EditorState& s
   }
 }
 
-void ShowSurfacePanel(Crt& crt, EditorState& state) {
-  ShowPanel(crt, state, 45, "           - Surface View -",
-            "    A \xFA Open Water     D \xFA Standing Timber\r\n"
-            "    B \xFA Lily Pads      E \xFA Boat Dock  \r\n"
-            "    C \xFA Weed Bed       F \xFA Brush Pile",
-            InsertMode::Surface);
-}
-
-// "Pilions" is the game's own spelling, kept as sysops have always seen it.
-void ShowSubmergedPanel(Crt& crt, EditorState& state) {
-  ShowPanel(crt, state, 46, "          \xFA Submerged View \xFA",
-            "   A \xFA Sandy Bottom        E \xFA Wooden Pilions\r\n"
-            "   B \xFA Lily Pad Stems      F \xFA Brush Pile\r\n"
-            "   C \xFA Weeds               G \xFA Rocky Bottom\r\n"
-            "   D \xFA Standing Timber     H \xFA Large Boulders",
-            InsertMode::Submerged);
-}
-
-void ShowDepthPanel(Crt& crt, EditorState& state) {
-  ShowPanel(crt, state, 45, "           - Insert Depth -",
-            "          A \xFA  5      E \xFA 25\r\n"
-            "          B \xFA 10      F \xFA 30\r\n"
-            "          C \xFA 15      G \xFA 35\r\n"
-            "          D \xFA 20      H \xFA 40",
-            InsertMode::Depth);
-}
+void ShowSurfacePanel(Crt& crt, EditorState& state) { ShowPanel(crt, state, InsertMode::Surface); }
+void ShowSubmergedPanel(Crt& crt, EditorState& state) { ShowPanel(crt, state, InsertMode::Submerged); }
+void ShowDepthPanel(Crt& crt, EditorState& state) { ShowPanel(crt, state, InsertMode::Depth); }
 
 void DrawLakeTypeMap(Crt& crt, const LakeMapRecord& lake) {
   crt.ClrScr();

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Times whole maintenance runs against a plain copy of the same bytes, whole processes, each
-# run on a fresh copy of its game directory, the two commands taking turns. Prints the medians
-# of the CPU time (user + system) and of the wall time, and their ratios, for:
-#   - 20 lakes with fish files and the sample players, against `cp -r` of that directory;
+# Times whole maintenance runs against the least a run with the same files and durability
+# can cost (rewrite_floor: every lake map read, every fish, player and news file rewritten
+# with its own bytes through a scratch file, the player and news files and the directory
+# flushed) and against a plain copy of the same bytes. Whole processes, each run on a fresh
+# copy of its game directory, the three commands taking turns. Prints the medians of the CPU
+# time (user + system) and of the wall time, and nightmaint's ratios to the floor, for:
+#   - 20 lakes with fish files and 10 players, against `cp -r` of that directory;
 #   - 20 lakes and 100,000 players, against `cp -r` of that directory;
 #   - 1 lake and 1,000 / 10,000 / 100,000 players, against `cp PLAYER.DAT`;
 # each on an ordinary day (the weekend's roll-over done already), and, on a weekend day, the
-# run that rolls the tournament over as well.
-# Usage: bench/nightmaint_vs_copy.sh [BIN_DIR] [RUNS]
+# weekend's first run, which rolls the tournament over as well.
+# Usage: bench/nightmaint_vs_copy.sh [BIN_DIR] [RUNS]   (the floor is BIN_DIR/../bench/rewrite_floor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin_dir=$(cd "${1:-build/bin}" && pwd)
@@ -17,6 +20,7 @@ import os, shutil, statistics, struct, subprocess, sys, tempfile, time
 
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
 nightmaint = os.path.join(bin_dir, "nightmaint")
+rewrite_floor = os.path.join(os.path.dirname(bin_dir), "bench", "rewrite_floor")
 examples = "examples/game"
 work = tempfile.mkdtemp(prefix="nightmaint-bench.")
 
@@ -63,37 +67,46 @@ def timed(command, cwd):
         sys.exit("failed: %s" % command)
     return usage.ru_utime + usage.ru_stime, wall
 
-def compare(label, game, copy_what, floor_label):
+def compare(label, game, copy_what):
+    """nightmaint, the floor and a copy in turns, each on its own fresh copy of `game`."""
+    copy_label = "cp -r" if copy_what is None else "cp " + copy_what
     scratch = os.path.join(work, "scratch")
     target = os.path.join(work, "target")
-    ours, floor = [], []
-    for _ in range(runs):
+    ours, floor, copies = [], [], []
+    def fresh():
         shutil.rmtree(scratch, ignore_errors=True)
         shutil.copytree(game, scratch)
+    for _ in range(runs):
+        fresh()
         ours.append(timed([nightmaint], scratch))
+        fresh()
+        floor.append(timed([rewrite_floor], scratch))
         shutil.rmtree(target, ignore_errors=True)
         if copy_what is None:
-            floor.append(timed(["cp", "-r", game, target], work))
+            copies.append(timed(["cp", "-r", game, target], work))
         else:
             os.mkdir(target)
-            floor.append(timed(["cp", os.path.join(game, copy_what), target], work))
+            copies.append(timed(["cp", os.path.join(game, copy_what), target], work))
     med = lambda values, i: statistics.median(v[i] for v in values) * 1000
     cpu, wall = med(ours, 0), med(ours, 1)
-    floor_cpu, floor_wall = med(floor, 0), med(floor, 1)
-    print("%-34s nightmaint cpu %6.2f ms wall %6.2f ms | %-16s cpu %6.2f ms wall %6.2f ms | ratio cpu %5.2f wall %5.2f"
-          % (label, cpu, wall, floor_label, floor_cpu, floor_wall, cpu / floor_cpu, wall / floor_wall))
+    print("%-28s nightmaint cpu %6.2f wall %6.2f | floor cpu %6.2f wall %6.2f | %-13s cpu %6.2f wall %6.2f"
+          " | to the floor: cpu %4.2fx wall %4.2fx"
+          % (label, cpu, wall, med(floor, 0), med(floor, 1), copy_label, med(copies, 0), med(copies, 1),
+             cpu / med(floor, 0), wall / med(floor, 1)))
 
 try:
-    print("median of %d runs each, on a fresh copy each time, the two commands taking turns" % runs)
-    compare("20 lakes, sample players", make_game("g20", 20, None), None, "cp -r")
-    compare("20 lakes, 100,000 players", make_game("g20p", 20, 100000), None, "cp -r")
+    print("milliseconds, median of %d runs each, on a fresh copy each time, the commands taking turns" % runs)
+    compare("20 lakes, 10 players", make_game("g20", 20, 10), None)
+    compare("20 lakes, 100,000 players", make_game("g20p", 20, 100000), None)
     for players in (1000, 10000, 100000):
-        compare("1 lake, %d players" % players, make_game("g1p%d" % players, 1, players), "PLAYER.DAT",
-                "cp PLAYER.DAT")
+        compare("1 lake, %d players" % players, make_game("g1p%d" % players, 1, players), "PLAYER.DAT")
     if time.localtime().tm_wday in (5, 6):
         print("the weekend's first run, which also rolls the tournament over:")
-        compare("20 lakes, sample players", make_game("r20", 20, None, True), None, "cp -r")
-        compare("1 lake, 100000 players", make_game("r1p", 1, 100000, True), "PLAYER.DAT", "cp PLAYER.DAT")
+        compare("20 lakes, 10 players", make_game("r20", 20, 10, True), None)
+        compare("20 lakes, 100,000 players", make_game("r20p", 20, 100000, True), None)
+        compare("1 lake, 100000 players", make_game("r1p", 1, 100000, True), "PLAYER.DAT")
+    else:
+        print("(the weekend's first run is timed on a Saturday or a Sunday: the run decides it by the date)")
 finally:
     shutil.rmtree(work, ignore_errors=True)
 PY

@@ -9,12 +9,6 @@ namespace {
 constexpr int kInnerRows = kMapRows - 2;
 constexpr int kInnerColumns = kMapColumns - 2;
 
-bool IsLandDepth(std::uint16_t cell) { return DepthCode(cell) == kLandCode; }
-
-std::uint16_t WithRating(std::uint16_t cell, unsigned rating) {
-  return static_cast<std::uint16_t>((cell & 0x0FFF) | (rating << 12));
-}
-
 template <typename Visit>
 void ForEachInnerCell(Visit visit) {
   for (int row = 2; row <= kMapRows - 1; ++row) {
@@ -39,32 +33,32 @@ void ComputeCoverRatings(LakeMapRecord& lake) {
   // Depth contrast: 10 less one for every water cell of the 3 x 3 block of another depth.
   ForEachInnerCell([&](int row, int column) {
     std::uint16_t& cell = lake.CellAt(row, column);
-    if (IsLandDepth(cell)) {
+    if (IsLandCell(cell)) {
       cell = kLandCell;
       return;
     }
     unsigned contrast = 10;
     ForEachInBlock(row, column, [&](int r, int c) {
       const std::uint16_t other = lake.CellAt(r, c);
-      if (DepthCode(other) != DepthCode(cell) && !IsLandDepth(other)) --contrast;
+      if (DepthCode(other) != DepthCode(cell) && !IsLandCell(other)) --contrast;
     });
-    cell = WithRating(cell, contrast);
+    cell = WithCoverRating(cell, contrast);
   });
 
   // Averaging over the block, land counting as 8; the map is not written until all are done.
   std::array<std::array<unsigned, kInnerColumns>, kInnerRows> average{};
   ForEachInnerCell([&](int row, int column) {
-    if (IsLandDepth(lake.CellAt(row, column))) return;
+    if (IsLandCell(lake.CellAt(row, column))) return;
     unsigned sum = 0;
     ForEachInBlock(row, column, [&](int r, int c) {
       const std::uint16_t other = lake.CellAt(r, c);
-      sum += IsLandDepth(other) ? 8 : CoverRating(other);
+      sum += IsLandCell(other) ? 8 : CoverRating(other);
     });
     average[row - 2][column - 2] = sum / 9;
   });
   ForEachInnerCell([&](int row, int column) {
     std::uint16_t& cell = lake.CellAt(row, column);
-    if (!IsLandDepth(cell)) cell = WithRating(cell, average[row - 2][column - 2]);
+    if (!IsLandCell(cell)) cell = WithCoverRating(cell, average[row - 2][column - 2]);
   });
 }
 

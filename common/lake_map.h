@@ -16,15 +16,33 @@ constexpr std::size_t kLakeMapRecordSize = 2430;
 constexpr std::uint16_t kLandCell = 0xFFFF;
 constexpr unsigned kLandCode = 15;
 
-// The four 4-bit codes of a cell word.
-constexpr unsigned DepthCode(std::uint16_t cell) { return cell & 0xFu; }
-constexpr unsigned BottomCode(std::uint16_t cell) { return (cell >> 4) & 0xFu; }
-constexpr unsigned SurfaceCode(std::uint16_t cell) { return (cell >> 8) & 0xFu; }
-constexpr unsigned CoverRating(std::uint16_t cell) { return (cell >> 12) & 0xFu; }
-constexpr std::uint16_t MakeCell(unsigned depth, unsigned bottom, unsigned surface, unsigned cover) {
-  return static_cast<std::uint16_t>((depth & 0xF) | (bottom & 0xF) << 4 | (surface & 0xF) << 8 |
-                                    (cover & 0xF) << 12);
+// A cell word holds four 4-bit codes, from the lowest bits up: the depth, the bottom, the
+// surface cover and the cover rating. A depth code of 15 is land; a whole land cell has all
+// four codes 15. Every program reads and changes cells through these alone.
+constexpr unsigned kDepthShift = 0;
+constexpr unsigned kBottomShift = 4;
+constexpr unsigned kSurfaceShift = 8;
+constexpr unsigned kRatingShift = 12;
+constexpr unsigned CellCode(std::uint16_t cell, unsigned shift) { return (cell >> shift) & 0xFu; }
+constexpr std::uint16_t WithCellCode(std::uint16_t cell, unsigned shift, unsigned code) {
+  return static_cast<std::uint16_t>((cell & ~(0xFu << shift)) | (code & 0xFu) << shift);
 }
+
+constexpr unsigned DepthCode(std::uint16_t cell) { return CellCode(cell, kDepthShift); }
+constexpr unsigned BottomCode(std::uint16_t cell) { return CellCode(cell, kBottomShift); }
+constexpr unsigned SurfaceCode(std::uint16_t cell) { return CellCode(cell, kSurfaceShift); }
+constexpr unsigned CoverRating(std::uint16_t cell) { return CellCode(cell, kRatingShift); }
+constexpr std::uint16_t WithDepthCode(std::uint16_t cell, unsigned code) { return WithCellCode(cell, kDepthShift, code); }
+constexpr std::uint16_t WithBottomCode(std::uint16_t cell, unsigned code) { return WithCellCode(cell, kBottomShift, code); }
+constexpr std::uint16_t WithSurfaceCode(std::uint16_t cell, unsigned code) { return WithCellCode(cell, kSurfaceShift, code); }
+constexpr std::uint16_t WithCoverRating(std::uint16_t cell, unsigned rating) { return WithCellCode(cell, kRatingShift, rating); }
+constexpr std::uint16_t MakeCell(unsigned depth, unsigned bottom, unsigned surface, unsigned cover) {
+  return WithCoverRating(WithSurfaceCode(WithBottomCode(WithDepthCode(0, depth), bottom), surface), cover);
+}
+// Land by its depth code, whatever the other codes say (as every program has read it).
+constexpr bool IsLandCell(std::uint16_t cell) { return DepthCode(cell) == kLandCode; }
+constexpr bool IsWaterCell(std::uint16_t cell) { return !IsLandCell(cell); }
+static_assert(MakeCell(kLandCode, kLandCode, kLandCode, kLandCode) == kLandCell);
 // The depth in feet of a depth code: (code + 1) x 5.
 constexpr unsigned DepthOfCode(unsigned depthCode) { return (depthCode + 1) * 5; }
 

@@ -34,5 +34,30 @@ TEST(LakeMapRecord, DecodeEncodeKeepsEveryByteAndPlacesCellsByIndex) {
   EXPECT_EQ(lake.Cell(1201), kLandCell);
 }
 
+// The cell word as the game stores it: depth in the lowest four bits, then bottom, surface
+// and cover rating; each change touches its own four bits alone.
+TEST(CellWord, CodesSitInTheirOwnFourBits) {
+  constexpr std::uint16_t cell = 0xA5C3;  // rating 10, surface 5, bottom 12, depth 3
+  EXPECT_EQ(DepthCode(cell), 3u);
+  EXPECT_EQ(BottomCode(cell), 12u);
+  EXPECT_EQ(SurfaceCode(cell), 5u);
+  EXPECT_EQ(CoverRating(cell), 10u);
+  EXPECT_EQ(MakeCell(3, 12, 5, 10), cell);
+  const struct {
+    std::uint16_t changed;
+    std::uint16_t expected;
+  } changes[] = {
+      {WithDepthCode(cell, 7), 0xA5C7},
+      {WithBottomCode(cell, 1), 0xA513},
+      {WithSurfaceCode(cell, 0), 0xA0C3},
+      {WithCoverRating(cell, 15), 0xF5C3},
+      {WithDepthCode(cell, 0x13), 0xA5C3},  // only the low four bits of a code are taken
+  };
+  for (const auto& change : changes) EXPECT_EQ(change.changed, change.expected);
+  EXPECT_TRUE(IsLandCell(0x000F));
+  EXPECT_TRUE(IsLandCell(kLandCell));
+  EXPECT_TRUE(IsWaterCell(0xFFF7));  // land in every code but the depth is water
+}
+
 }  // namespace
 }  // namespace mirelund

@@ -36,7 +36,7 @@ constexpr std::array<CoverSymbol, 13> kCoverSymbols = {{
 
 constexpr char kLandSymbol = '#';
 constexpr char kListedSymbol = '?';  // a cell given whole on a "cell:" line
-constexpr std::uint16_t kLandCodes = 0x0FFF;  // depth, bottom and surface all land
+constexpr std::uint16_t kLandCodes = MakeCell(kLandCode, kLandCode, kLandCode, 0);  // depth, bottom and surface all land
 
 std::optional<char> CoverSymbolOf(unsigned surface, unsigned bottom) {
   for (const CoverSymbol& entry : kCoverSymbols) {
@@ -63,7 +63,7 @@ bool RingIsLand(const LakeMapRecord& lake) {
 
 // The grids show a cell when it is whole land or water of a known depth and cover.
 bool GridsShow(std::uint16_t cell) {
-  if ((cell & kLandCodes) == kLandCodes) return true;
+  if (WithCoverRating(cell, 0) == kLandCodes) return true;
   return DepthCode(cell) <= 7 && CoverSymbolOf(SurfaceCode(cell), BottomCode(cell)).has_value();
 }
 
@@ -131,10 +131,10 @@ std::string Render(const LakeMapRecord& lake, bool withRatings, std::string_view
     }
   };
   grid("depth", [](std::uint16_t cell) {
-    return DepthCode(cell) == kLandCode ? kLandSymbol : static_cast<char>('1' + DepthCode(cell));
+    return IsLandCell(cell) ? kLandSymbol : static_cast<char>('1' + DepthCode(cell));
   });
   grid("cover", [](std::uint16_t cell) {
-    return DepthCode(cell) == kLandCode ? kLandSymbol : *CoverSymbolOf(SurfaceCode(cell), BottomCode(cell));
+    return IsLandCell(cell) ? kLandSymbol : *CoverSymbolOf(SurfaceCode(cell), BottomCode(cell));
   });
   if (withRatings) grid("rating", [](std::uint16_t cell) { return kHexDigits[CoverRating(cell)]; });
 
@@ -476,7 +476,7 @@ std::uint16_t TextReader::GridCell(int row, int column, bool ringInGrids) {
   if (ratingLine) {
     const std::size_t digit = kHexDigits.find(UpperCase(q));
     if (digit == std::string_view::npos) Fail(ratingLine->number, at, "a rating is a hexadecimal digit 0..F, or ?");
-    word = static_cast<std::uint16_t>(word | digit << 12);
+    word = WithCoverRating(word, static_cast<unsigned>(digit));
   } else if (word == kLandCodes) {
     word = kLandCell;
   }

@@ -65,7 +65,7 @@ std::uint16_t SpeciesWeightLimit(int species) {
 
 bool IsLiveFish(const FishRecord& fish, const LakeMapRecord& lake) {
   return fish.species >= 1 && fish.species <= kStockedSpecies && fish.cell >= kFirstLiveCell &&
-         fish.cell <= kLastLiveCell && DepthCode(lake.Cell(fish.cell)) != kLandCode &&
+         fish.cell <= kLastLiveCell && IsWaterCell(lake.Cell(fish.cell)) &&
          fish.weight < SpeciesWeightLimit(fish.species);
 }
 
@@ -78,7 +78,7 @@ bool AcceptsNewFish(int fish, std::uint16_t cell) {
     case species::kLargemouthBass:
     case species::kSmallmouthBass:
     case species::kRainbowTrout:
-      return DepthCode(cell) != kLandCode;
+      return IsWaterCell(cell);
     default:
       return CoverRating(cell) < 8;
   }
@@ -101,7 +101,7 @@ int PopulationCheck::KeepSurvivors() {
                        fish.weight < weightLimit[fish.species];
     // A dead fish's cell may lie off the map; it is looked up as cell 1 instead.
     const auto cell = static_cast<std::size_t>(lives ? fish.cell - 1 : 0);
-    const int keep = lives & (DepthCode(lake_.cells[cell]) != kLandCode);
+    const int keep = lives & IsWaterCell(lake_.cells[cell]);
     // The next slot never passes the one examined, so no unexamined slot is overwritten.
     population_.slots[static_cast<std::size_t>(nextSlot_ - 1)] = fish;
     // Only a stocked species has a weight limit, so only it is counted (a dead fish as none).

@@ -27,7 +27,6 @@ bool IsWeedBottom(unsigned bottom) { return bottom - 1 < 2; }
 bool IsDeepSpecies(int fish) {
   return fish == species::kWalleye || fish == species::kChannelCatfish || fish == species::kLakeTrout;
 }
-bool IsWater(std::uint16_t cell) { return DepthCode(cell) != kLandCode; }
 
 enum class Rule { None, SeekCover, SeekCoverOrStructure, SeekStructure, SeekDeeper, SeekWeeds };
 
@@ -238,7 +237,7 @@ void FishMovement::SeekWeeds(MovingFish& mover) {
 void FishMovement::Wander(MovingFish& mover) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     const int neighbour = NeighbourOf(mover.fish.cell, 1 + static_cast<int>(random_.Below(16)));
-    if (neighbour != 0 && IsWater(lake_.Cell(neighbour))) StepFish(mover, neighbour);
+    if (neighbour != 0 && IsWaterCell(lake_.Cell(neighbour))) StepFish(mover, neighbour);
   }
 }
 
@@ -267,7 +266,7 @@ void FishMovement::AdjustSchools() {
     const int start = 1 + static_cast<int>(random_.Below(8));
     for (int direction = start; direction <= start + 7; ++direction) {
       const int neighbour = NeighbourOf(fish.cell, direction);
-      if (neighbour == 0 || !IsWater(lake_.Cell(neighbour))) continue;
+      if (neighbour == 0 || !IsWaterCell(lake_.Cell(neighbour))) continue;
       --fishInCell[fish.cell];
       fish.cell = static_cast<std::uint16_t>(neighbour);
       ++fishInCell[fish.cell];
@@ -347,7 +346,10 @@ void FishMovement::AdjustDepths() {
 }
 
 std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
-  if (!IsCellIndex(fish.cell)) return HoldingDepthOffGrid(fish);
+  // Never so in a maintenance run: the population check keeps only fish on rows 2..29 and
+  // places new ones there, and no pass moves a fish off the grid. A fish handed in off the
+  // grid all the same keeps its depth, and nothing is read off the map for it.
+  if (!IsCellIndex(fish.cell)) [[unlikely]] return fish.depth;
   const auto place = static_cast<std::size_t>(PlaceOf(fish.cell));
   // The case looked up rather than chosen by branches the map decides.
   const unsigned rule = depthRules_[depthCase_[place]][fish.species];
@@ -360,47 +362,6 @@ std::uint8_t FishMovement::HoldingDepth(const FishRecord& fish) {
                                            r.rangeShallow * shallow);
   const unsigned drawn = random_.Below(range);
   return static_cast<std::uint8_t>(base + static_cast<unsigned>(r.drawSign) * drawn);
-}
-
-std::uint8_t FishMovement::HoldingDepthOffGrid(const FishRecord& fish) {
-  const std::uint16_t own = lake_.Cell(fish.cell);
-  const unsigned depthCode = DepthCode(own);
-  const unsigned depth = DepthOfCode(depthCode);
-  auto draw = [this](unsigned n) { return random_.Below(n); };
-  const int species = fish.species;
-
-  if (IsStructureBottom(BottomCode(own))) {
-    return static_cast<std::uint8_t>(IsDeepSpecies(species) ? depth - draw(depth / 2) : 1 + draw(depth));
-  }
-  // The shallowest neighbour shallower than the fish's own cell; land never counts. A fish
-  // off the grid has no neighbours.
-  unsigned shallowest = depthCode;
-  if (IsCellIndex(fish.cell)) {
-    // A step off the grid reads as land, which is never shallower.
-    const int place = PlaceOf(fish.cell);
-    for (const int step : kPlaceSteps) {
-      shallowest = std::min<unsigned>(shallowest, depth_[static_cast<std::size_t>(place + step)]);
-    }
-  }
-  if (shallowest == depthCode) {
-    switch (species) {
-      case species::kLargemouthBass: case species::kSmallmouthBass: case species::kNorthernPike:
-      case species::kMuskellunge: case species::kBrownTrout: case species::kRainbowTrout:
-        return static_cast<std::uint8_t>(depth - draw(depth / 2));
-      case species::kStripedBass: case species::kKingSalmon: case species::kCohoSalmon:
-        return static_cast<std::uint8_t>(1 + draw(depth));
-      case species::kWalleye: case species::kChannelCatfish: case species::kLakeTrout:
-        return static_cast<std::uint8_t>(depth + 1 - draw(5));
-      default:
-        return static_cast<std::uint8_t>(depth);
-    }
-  }
-  const unsigned shallowDepth = DepthOfCode(shallowest);
-  switch (weather_) {
-    case weather::kSunny: return static_cast<std::uint8_t>(depth - draw(depth - shallowDepth));
-    case weather::kPartlyCloudy: return static_cast<std::uint8_t>(shallowDepth - 4 + draw(9));
-    default: return static_cast<std::uint8_t>(1 + draw(depth));
-  }
 }
 
 }  // namespace mirelund

@@ -45,9 +45,6 @@ class FishMovement {
   void Wander(MovingFish& mover);
 
   std::uint8_t HoldingDepth(const FishRecord& fish);
-  // The holding-depth rules that HoldingDepth looks up in its tables, written out as
-  // branches, for a fish whose cell is off the grid and so has no place on the framed grid.
-  std::uint8_t HoldingDepthOffGrid(const FishRecord& fish);
 
   FishPopulation& population_;
   const LakeMapRecord& lake_;

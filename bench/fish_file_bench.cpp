@@ -12,7 +12,7 @@
 #include <array>
 #include <string>
 
-#include "common/data_files.h"
+#include "common/file_replacement.h"
 #include "common/descriptor.h"
 #include "tests/support/temporary_directory.h"
 
@@ -29,7 +29,7 @@ struct FishFiles {
   GameDirectory directory{temporary.Path()};
   std::array<std::uint8_t, kFishFileSize> bytes{};
   FishFiles() {
-    for (int n = 0; n < kFiles; ++n) directory.Replace(FileName(n), bytes);
+    for (int n = 0; n < kFiles; ++n) Replace(directory, FileName(n), bytes);
     ::sync();
   }
   std::string PathOf(const std::string& name) const { return (temporary.Path() / name).string(); }
@@ -40,7 +40,7 @@ void BM_ReplaceFishFile(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     ++files.bytes[static_cast<std::size_t>(n) % kFishFileSize];
-    files.directory.Replace(FileName(n), files.bytes, GameDirectory::Durability::RenameOnly);
+    Replace(files.directory, FileName(n), files.bytes, Durability::RenameOnly);
     n = (n + 1) % kFiles;
   }
 }

@@ -1,10 +1,12 @@
-// A file descriptor closed when it goes out of scope, and a write that stores every byte or
-// throws: the two pieces every writer of the game directory is built from.
+// A file descriptor closed when it goes out of scope, a read that fills a buffer up to the end
+// of the file, and a write that stores every byte or throws: the pieces every reader and
+// writer of the game directory is built from.
 #pragma once
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,18 +37,42 @@ class Descriptor {
   int fd_;
 };
 
-// Writes all of `data`; IoError naming `name` when the system refuses or stores nothing.
-inline void WriteFully(int fd, std::span<const std::uint8_t> data, const std::string& name) {
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+// Reads into `buffer` until it is full or the file ends; the number of bytes read. IoError
+// naming `name` when the system refuses.
+inline std::size_t ReadFully(int fd, std::span<std::uint8_t> buffer, const std::string& name) {
+  std::size_t have = 0;
+  while (have < buffer.size()) {
+    const ssize_t n = ::read(fd, buffer.data() + have, buffer.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError::FromErrno(errno, name, "cannot read");
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  return have;
+}
+
+// Stores `total` bytes through `writeSome(done)`, a write of what is left after the first
+// `done` bytes that returns what the system call returned; IoError naming `name` when the
+// system refuses or stores nothing.
+template <typename WriteSome>
+void WriteAll(std::size_t total, const std::string& name, WriteSome&& writeSome) {
+  std::size_t done = 0;
+  while (done < total) {
+    const ssize_t n = writeSome(done);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw IoError::FromErrno(errno, name, "cannot write");
     }
     if (n == 0) throw IoError(kErrorShortWrite, name, "short write (disk full?)");
-    written += static_cast<std::size_t>(n);
+    done += static_cast<std::size_t>(n);
   }
+}
+
+// Writes all of `data`; IoError naming `name` when the system refuses or stores nothing.
+inline void WriteFully(int fd, std::span<const std::uint8_t> data, const std::string& name) {
+  WriteAll(data.size(), name, [&](std::size_t done) { return ::write(fd, data.data() + done, data.size() - done); });
 }
 
 }  // namespace mirelund

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 
 namespace mirelund {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/data_files_bytes.h"
+#include "common/game_directory.h"
 #include "common/pascal_text.h"
 
 namespace mirelund {

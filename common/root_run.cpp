@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/descriptor.h"
 #include "common/io_error.h"
 

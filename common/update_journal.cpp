@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <stdexcept>
 
-#include "common/data_files.h"
 #include "common/descriptor.h"
 #include "common/lake_files.h"
 #include "common/text_fields.h"
@@ -22,8 +22,6 @@ namespace {
 constexpr std::string_view kHeader = "Mirelund update journal 1\n";
 constexpr std::string_view kCheckPrefix = "check ";
 constexpr std::size_t kCheckLineLength = kCheckPrefix.size() + 16 + 1;
-// mkstemp's six letters and digits end every scratch file name.
-constexpr std::size_t kRandomPartLength = 6;
 // A journal names a few files; anything much longer is not one of ours.
 constexpr std::size_t kLongestJournal = 64 * 1024;
 
@@ -42,8 +40,6 @@ std::string CheckLine(std::string_view body) {
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a(body)));
   return std::string(kCheckPrefix) + hex + "\n";
 }
-
-bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Reads the journal's text from the front.
 class Reader {
@@ -80,19 +76,6 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 }  // namespace
-
-std::optional<std::string> ScratchTarget(std::string_view scratchName) {
-  if (scratchName.size() < 1 + 1 + 1 + kRandomPartLength || scratchName.front() != '.') return std::nullopt;
-  const std::size_t dot = scratchName.size() - kRandomPartLength - 1;
-  if (scratchName[dot] != '.') return std::nullopt;
-  const std::string_view random = scratchName.substr(dot + 1);
-  if (!std::all_of(random.begin(), random.end(), IsLetterOrDigit)) return std::nullopt;
-  const std::string_view target = scratchName.substr(1, dot - 1);
-  if (target == "." || target == ".." || target.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-    return std::nullopt;
-  }
-  return std::string(target);
-}
 
 bool IsRemovableByChange(std::string_view name) {
   if (name.size() <= kFishFilePrefix.size() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
@@ -181,48 +164,145 @@ void ShowRecovery(const JournalRecovery& recovery, LineConsole& console) {
   }
 }
 
-void GameDirectory::WriteJournal(const std::vector<JournalEntry>& entries) const {
+namespace {
+
+// The journal of a change of several files: written and flushed, the directory synced.
+void WriteJournal(const GameDirectory& directory, const std::vector<JournalEntry>& entries) {
   const std::string text = EncodeJournal(entries);
   // A journal that is already there belongs to a change nobody finished: it is never
   // written over. Once written, it stands on disk before the first rename.
-  CreateExclusively(std::string(kJournalFileName),
+  CreateExclusively(directory, std::string(kJournalFileName),
                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                     "cannot create the journal of the change");
 }
 
-void GameDirectory::RemoveJournal() const {
-  if (::unlink((root_ / kJournalFileName).c_str()) != 0 && errno != ENOENT) {
+void RemoveJournal(const GameDirectory& directory) {
+  if (::unlink((directory.Root() / kJournalFileName).c_str()) != 0 && errno != ENOENT) {
     throw IoError::FromErrno(errno, std::string(kJournalFileName), "cannot remove");
   }
 }
 
-JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
+// Renames the scratch files over their files (`targets`, `sizes`) in the order given, under a
+// journal naming them when there are several, then syncs (Synced) and removes the journal.
+// The scratch files are removed when the change fails before its first rename. The files in
+// `removals` are removed after the last rename, as part of the change.
+void PutScratchesInPlace(const GameDirectory& directory, const std::vector<ScratchFile>& scratches,
+                         const std::vector<std::string>& targets, const std::vector<std::uint64_t>& sizes,
+                         Durability durability, std::span<const std::string> removals = {}) {
+  const std::filesystem::path& root = directory.Root();
+  auto removeScratches = [&] {
+    for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
+  };
+  // One file needs no journal: its rename alone is all or nothing.
+  const bool journaled = scratches.size() + removals.size() > 1;
+  if (journaled) {
+    std::vector<JournalEntry> entries;
+    for (std::size_t i = 0; i < scratches.size(); ++i) {
+      entries.push_back({std::filesystem::path(scratches[i].path).filename().string(), targets[i], sizes[i],
+                         scratches[i].fileNumber});
+    }
+    for (const std::string& name : removals) entries.push_back(JournalEntry::Removal(name));
+    try {
+      WriteJournal(directory, entries);
+    } catch (...) {
+      removeScratches();
+      throw;
+    }
+  }
+  for (std::size_t i = 0; i < scratches.size(); ++i) {
+    if (::rename(scratches[i].path.c_str(), (root / targets[i]).c_str()) == 0) continue;
+    const int error = errno;
+    if (i == 0) {
+      // Nothing has changed yet: the change is dropped whole.
+      removeScratches();
+      if (journaled) ::unlink((root / kJournalFileName).c_str());
+      throw IoError::FromErrno(error, targets[i], "cannot rename the scratch file over it");
+    }
+    // Part of the change stands: the journal stays, so that the next program to work here
+    // finishes it.
+    throw IoError::FromErrno(error, targets[i],
+                             "cannot rename the scratch file over it (the change of " + NameList(targets) +
+                                 " is finished by the next program that works here)");
+  }
+  if (durability == Durability::Synced) SyncDirectory(directory);
+  if (!removals.empty()) {
+    for (const std::string& name : removals) RemoveUnlessWriteProtected(directory, name);
+    if (durability == Durability::Synced) SyncDirectory(directory);
+  }
+  if (journaled) {
+    RemoveJournal(directory);
+    if (durability == Durability::Synced) SyncDirectory(directory);
+  }
+}
+
+}  // namespace
+
+void ReplaceTogether(const GameDirectory& directory, std::span<const Replacement> replacements, Durability durability) {
+  std::vector<std::string> targets;
+  std::vector<ScratchFile> scratches;
+  std::vector<std::uint64_t> sizes;
+  try {
+    for (const Replacement& replacement : replacements) {
+      std::string target;
+      // Only a journal needs the scratch files' inode numbers.
+      scratches.push_back(WriteScratch(directory, replacement.name, std::span(&replacement.data, 1), durability,
+                                       replacements.size() > 1, target));
+      targets.push_back(std::move(target));
+      sizes.push_back(replacement.data.size());
+    }
+  } catch (...) {
+    for (const ScratchFile& scratch : scratches) ::unlink(scratch.path.c_str());
+    throw;
+  }
+  PutScratchesInPlace(directory, scratches, targets, sizes, durability);
+}
+
+void PutInPlaceTogether(const GameDirectory& directory, std::span<StagedReplacement> staged,
+                        std::span<const std::string> removals) {
+  for (const std::string& name : removals) {
+    // Anything else would make a journal that the next program drops as not ours.
+    if (!IsRemovableByChange(name)) throw std::invalid_argument("a change removes only fish files: " + name);
+  }
+  std::vector<ScratchFile> scratches;
+  std::vector<std::string> targets;
+  std::vector<std::uint64_t> sizes;
+  for (StagedReplacement& file : staged) {
+    if (file.ScratchPath().empty()) continue;
+    struct stat written {};
+    if (::stat(file.ScratchPath().c_str(), &written) != 0) {
+      const int error = errno;
+      for (StagedReplacement& each : staged) each.Drop();
+      throw IoError::FromErrno(error, file.Target(), "cannot check the scratch file");
+    }
+    scratches.push_back({file.ScratchPath(), written.st_ino});
+    targets.push_back(file.Target());
+    sizes.push_back(static_cast<std::uint64_t>(written.st_size));
+  }
+  // The scratch files are the change's own from here: it renames them or removes them.
+  for (StagedReplacement& file : staged) file.Release();
+  PutScratchesInPlace(directory, scratches, targets, sizes, Durability::Synced, removals);
+}
+
+JournalRecovery FinishInterruptedUpdate(const GameDirectory& directory) {
+  const std::filesystem::path& root = directory.Root();
   JournalRecovery recovery;
   const std::string journalName(kJournalFileName);
   // On an ordinary day this failed open is all the check costs.
-  Descriptor fd(OpenOwnRegularFile(root_ / journalName));
+  Descriptor fd(OpenOwnRegularFile(root / journalName));
   if (fd.Get() < 0) {
     if (errno == ENOENT) return recovery;
     throw IoError::FromErrno(errno, journalName, "cannot open");
   }
   std::string text(kLongestJournal + 1, '\0');
-  std::size_t have = 0;
-  while (have < text.size()) {
-    const ssize_t n = ::read(fd.Get(), text.data() + have, text.size() - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw IoError::FromErrno(errno, journalName, "cannot read");
-    if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  text.resize(have);
+  text.resize(ReadFully(fd.Get(), std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()), journalName));
   fd.Close();
 
   recovery.outcome = JournalRecovery::Outcome::Dropped;
   const std::optional<std::vector<JournalEntry>> entries = DecodeJournal(text);
   if (!entries) {
     // Every rename comes after the journal is whole on disk: a torn one stopped before any.
-    RemoveJournal();
-    SyncDirectory();
+    RemoveJournal(directory);
+    SyncDirectory(directory);
     recovery.problem = "its journal " + journalName + " is torn (it was cut short before any file was replaced)";
     return recovery;
   }
@@ -243,7 +323,7 @@ JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
       continue;
     }
     struct stat scratch {};
-    if (::lstat((root_ / entry.scratch).c_str(), &scratch) == 0) {
+    if (::lstat((root / entry.scratch).c_str(), &scratch) == 0) {
       if (!S_ISREG(scratch.st_mode) || scratch.st_ino != entry.fileNumber) {
         lost(entry, "is not the file the update wrote");
         continue;
@@ -256,7 +336,7 @@ JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
     }
     if (errno != ENOENT) throw IoError::FromErrno(errno, entry.scratch, "cannot look at the scratch file");
     struct stat target {};
-    if (::stat((root_ / entry.target).c_str(), &target) == 0 && target.st_ino == entry.fileNumber) {
+    if (::stat((root / entry.target).c_str(), &target) == 0 && target.st_ino == entry.fileNumber) {
       replaced.push_back(entry.target);
     } else {
       lost(entry, "is missing");
@@ -265,9 +345,9 @@ JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
 
   if (!recovery.problem.empty()) {
     // Never followed into a state the update did not mean: what is left of it goes.
-    for (const JournalEntry* entry : written) ::unlink((root_ / entry->scratch).c_str());
-    RemoveJournal();
-    SyncDirectory();
+    for (const JournalEntry* entry : written) ::unlink((root / entry->scratch).c_str());
+    RemoveJournal(directory);
+    SyncDirectory(directory);
     recovery.problem += replaced.empty() ? "; no file was replaced"
                                          : "; " + NameList(replaced) + (replaced.size() == 1 ? " was" : " were") +
                                                " replaced already";
@@ -278,22 +358,22 @@ JournalRecovery GameDirectory::FinishInterruptedUpdate() const {
   // stays until the sysop decides.
   for (const JournalEntry* entry : written) {
     struct stat target {};
-    if (::stat((root_ / entry->target).c_str(), &target) == 0) RefuseWriteProtected(entry->target, target);
+    if (::stat((root / entry->target).c_str(), &target) == 0) RefuseWriteProtected(directory, entry->target, target);
   }
   for (const JournalEntry* entry : written) {
-    if (::rename((root_ / entry->scratch).c_str(), (root_ / entry->target).c_str()) != 0) {
+    if (::rename((root / entry->scratch).c_str(), (root / entry->target).c_str()) != 0) {
       throw IoError::FromErrno(errno, entry->target,
                                "cannot finish the interrupted update: cannot rename the scratch file over it");
     }
   }
-  SyncDirectory();
+  SyncDirectory(directory);
   if (!removals.empty()) {
     // Removing a file a second time (a kill after the first) finds it gone: no harm.
-    for (const std::string& name : removals) RemoveUnlessWriteProtected(name);
-    SyncDirectory();
+    for (const std::string& name : removals) RemoveUnlessWriteProtected(directory, name);
+    SyncDirectory(directory);
   }
-  RemoveJournal();
-  SyncDirectory();
+  RemoveJournal(directory);
+  SyncDirectory(directory);
   recovery.outcome = JournalRecovery::Outcome::Finished;
   return recovery;
 }

@@ -29,9 +29,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/file_replacement.h"
 
 namespace mirelund {
 
@@ -56,10 +59,6 @@ struct JournalEntry {
 
   bool operator==(const JournalEntry&) const = default;
 };
-
-// The file a scratch file of ours replaces: "PLAYER.DAT" for ".PLAYER.DAT.p0Lk2W"; nothing for
-// a name our scratch files never have.
-std::optional<std::string> ScratchTarget(std::string_view scratchName);
 
 // Whether a journal may name the file for removal: only a lake's fish file is ever removed by
 // a change, so a journal naming any other file for it is not one of ours.
@@ -87,6 +86,40 @@ struct JournalRecovery {
   // the file names are as the journal gave them.
   std::string Report() const;
 };
+
+// Replaces several files as one change: every new content is written to its scratch file
+// first; then the journal names them all and goes to disk; then the scratch files are renamed
+// over their files in the order given, and the journal is removed. A failure before the
+// first rename leaves every file as it was; a run killed after it leaves the journal, and the
+// next program to work here finishes the change (FinishInterruptedUpdate). A journal already
+// there, of a change nobody finished, is never written over: the new change ends with error
+// 17 (EEXIST) before any file changes. One file alone needs no journal: it is replaced as by
+// Replace.
+struct Replacement {
+  std::string_view name;
+  std::span<const std::uint8_t> data;
+};
+void ReplaceTogether(const GameDirectory& directory, std::span<const Replacement> replacements,
+                     Durability durability = Durability::Synced);
+
+// Puts staged files in place as one change under a journal, as ReplaceTogether does: the
+// journal names every staged file and goes to disk before the first rename, and is removed
+// after the last. A failure before the first rename drops every staged file and changes
+// nothing. The files named in `removals` (fish files: IsRemovableByChange) are removed after
+// the last rename, in the same change: a run killed at any moment leaves them beside the old
+// files, or the new files without them once the next program has finished the change. A
+// write-protected one is left in place, as RemoveEverySpelling leaves it.
+void PutInPlaceTogether(const GameDirectory& directory, std::span<StagedReplacement> staged,
+                        std::span<const std::string> removals = {});
+
+// Finishes a change of several files that a killed program left half done: the scratch
+// files its journal names that are not renamed yet are renamed over their files, in order,
+// and the journal is removed; run again after a kill, it ends the same way. A journal that
+// is torn, or whose scratch files are missing or not as it recorded them, is never
+// followed: it is removed with the scratch files it names, and the files stay as they
+// are. Every program that reads or writes the files such a change replaces calls this
+// first, holding the writer lock (writer_lock.h).
+JournalRecovery FinishInterruptedUpdate(const GameDirectory& directory);
 
 // Tells the sysop of a line program (the maintenance, the bulletins) what was found: a finished
 // update on a line of the console, a dropped one as a warning, nothing when there was no journal.

@@ -8,7 +8,7 @@
 #include <functional>
 #include <iterator>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "tests/support/temporary_directory.h"
 
 namespace mirelund {
@@ -67,14 +67,6 @@ TEST(UpdateJournal, RemovalsFollowTheScratchFilesAndNameOnlyFishFiles) {
       {lakeSave[0], JournalEntry::Removal("FISHDAT./../x")},
   };
   for (const auto& entries : notOurs) EXPECT_FALSE(DecodeJournal(EncodeJournal(entries))) << EncodeJournal(entries);
-}
-
-TEST(UpdateJournal, ScratchNamesGiveTheFileTheyReplace) {
-  EXPECT_EQ(ScratchTarget(".PLAYER.DAT.p0Lk2W"), "PLAYER.DAT");
-  EXPECT_EQ(ScratchTarget(".LAKEMAP.A B.zzzzzz"), "LAKEMAP.A B");
-  for (const char* name : {".mirelund-journal", ".mirelund-lock", "PLAYER.DAT", ".PLAYER.DAT", "..abcdef", ".a/b.abcdef"}) {
-    EXPECT_FALSE(ScratchTarget(name)) << name;
-  }
 }
 
 // A game directory that a run killed during an update of A.DAT and B.DAT left behind.
@@ -157,7 +149,7 @@ TEST_F(InterruptedUpdateTest, IsFinishedFromEveryKillPointOrDroppedWhenItCannotB
     Interrupt(c.renamed);
     if (c.damage) c.damage(root_);
     const GameDirectory directory(root_);
-    const JournalRecovery recovery = directory.FinishInterruptedUpdate();
+    const JournalRecovery recovery = FinishInterruptedUpdate(directory);
     EXPECT_EQ(recovery.outcome, c.outcome);
     EXPECT_EQ(recovery.Report(), c.report);
     EXPECT_EQ(Read("A.DAT"), c.a);
@@ -168,7 +160,7 @@ TEST_F(InterruptedUpdateTest, IsFinishedFromEveryKillPointOrDroppedWhenItCannotB
     EXPECT_EQ(Names(), (torn ? std::vector<std::string>{".A.DAT.Ab3dE9", ".B.DAT.Ab3dE9", "A.DAT", "B.DAT"}
                              : std::vector<std::string>{"A.DAT", "B.DAT"}));
     // Looked at again (a kill during the recovery, then the next run), nothing more happens.
-    EXPECT_EQ(directory.FinishInterruptedUpdate().outcome, Outcome::None);
+    EXPECT_EQ(FinishInterruptedUpdate(directory).outcome, Outcome::None);
   }
 }
 
@@ -177,7 +169,7 @@ TEST_F(InterruptedUpdateTest, AWriteProtectedFileIsNotReplacedToFinishIt) {
   ::chmod((root_ / "B.DAT").c_str(), 0444);
   const GameDirectory directory(root_);
   try {
-    directory.FinishInterruptedUpdate();
+    FinishInterruptedUpdate(directory);
     ADD_FAILURE() << "a write-protected file was replaced";
   } catch (const IoError& error) {
     EXPECT_EQ(error.Code(), EACCES);
@@ -232,7 +224,7 @@ TEST(InterruptedLakeSave, EndsWithTheOldMapAndItsFishOrTheNewMapAndNone) {
     if (c.killedAfter >= FishFilesRemoved) fs::remove(root / "fishdat.abc");
 
     const GameDirectory directory(root);
-    const JournalRecovery recovery = directory.FinishInterruptedUpdate();
+    const JournalRecovery recovery = FinishInterruptedUpdate(directory);
     if (c.newLake) {
       EXPECT_EQ(recovery.Report(), "Finished an interrupted update: LAKEMAP.ABC, FISHDAT.ABC, fishdat.abc, FISHDAT.P");
       EXPECT_EQ(read("LAKEMAP.ABC"), "new map");
@@ -245,20 +237,20 @@ TEST(InterruptedLakeSave, EndsWithTheOldMapAndItsFishOrTheNewMapAndNone) {
     }
     EXPECT_EQ(read("FISHDAT.P"), "write-protected") << "left in place, as a save leaves it";
     EXPECT_FALSE(fs::exists(root / kJournalFileName));
-    EXPECT_EQ(directory.FinishInterruptedUpdate().outcome, JournalRecovery::Outcome::None);
+    EXPECT_EQ(FinishInterruptedUpdate(directory).outcome, JournalRecovery::Outcome::None);
   }
 }
 
 TEST_F(InterruptedUpdateTest, ReplacingTogetherLeavesNoJournalAndNeverWritesOverOne) {
   const GameDirectory directory(root_);
   const std::vector<std::uint8_t> newA{'1'}, newB{'2'};
-  const GameDirectory::Replacement both[] = {{"A.DAT", newA}, {"B.DAT", newB}};
-  directory.ReplaceTogether(both);
+  const Replacement both[] = {{"A.DAT", newA}, {"B.DAT", newB}};
+  ReplaceTogether(directory, both);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A.DAT", "B.DAT"}));
 
   Write(std::string(kJournalFileName), "someone else's");
   try {
-    directory.ReplaceTogether(both);
+    ReplaceTogether(directory, both);
     ADD_FAILURE() << "a journal was written over";
   } catch (const IoError& error) {
     EXPECT_EQ(error.Code(), EEXIST);
@@ -266,6 +258,27 @@ TEST_F(InterruptedUpdateTest, ReplacingTogetherLeavesNoJournalAndNeverWritesOver
   }
   EXPECT_EQ(Read(std::string(kJournalFileName)), "someone else's");
   EXPECT_EQ(Names(), (std::vector<std::string>{".mirelund-journal", "A.DAT", "B.DAT"})) << "no scratch file is left";
+}
+
+TEST_F(InterruptedUpdateTest, FilesReplacedTogetherAllChangeOrNoneDoes) {
+  GameDirectory directory(root_);
+  const std::vector<std::uint8_t> newA{'n', 'e', 'w'}, newB{'B'};
+  Replacement both[] = {{"a.dat", newA}, {"B.DAT", newB}};
+  ReplaceTogether(directory, both);
+  EXPECT_EQ(directory.ReadAll("A.DAT"), newA);
+  EXPECT_EQ(directory.ReadAll("B.DAT"), newB);
+
+  // The first rename fails (a directory stands under the name): nothing changes, and no
+  // scratch file is left behind.
+  fs::create_directory(root_ / "DIR.DAT");
+  Write("DIR.DAT/inside", "x");
+  Replacement failing[] = {{"DIR.DAT", newA}, {"B.DAT", newA}};
+  EXPECT_THROW(ReplaceTogether(directory, failing), IoError);
+  EXPECT_EQ(directory.ReadAll("B.DAT"), newB);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "B.DAT", "DIR.DAT"}));
 }
 
 }  // namespace

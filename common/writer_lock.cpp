@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/update_journal.h"
 #include "common/warnings.h"
 
 namespace mirelund {
@@ -23,7 +24,7 @@ Descriptor OpenLockFile(const GameDirectory& directory) {
   if (errno != ENOENT) throw IoError::FromErrno(errno, name, "cannot open the lock file");
   try {
     // Made like every new file: run as root, it gets the owner and group of the directory.
-    directory.CreateNew(name, {});
+    CreateNew(directory, name, {});
   } catch (const IoError& error) {
     if (error.Code() == EACCES || error.Code() == EROFS) return Descriptor(-1);
     if (error.Code() != EEXIST) throw;  // another program made it first
@@ -83,7 +84,7 @@ std::optional<MaintenanceLock> MaintenanceLock::TryTake(const GameDirectory& dir
 
 WriterLock LockForSave(const GameDirectory& directory) {
   WriterLock lock = WriterLock::Take(directory);
-  if (const std::string report = directory.FinishInterruptedUpdate().Report(); !report.empty()) Warn(report);
+  if (const std::string report = FinishInterruptedUpdate(directory).Report(); !report.empty()) Warn(report);
   return lock;
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/descriptor.h"
 
 namespace mirelund {

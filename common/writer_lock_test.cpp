@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "common/update_journal.h"
 #include "tests/support/temporary_directory.h"
 
 namespace mirelund {

@@ -9,6 +9,7 @@
 #include "common/record_fish.h"
 #include "common/text_fields.h"
 #include "common/tournament.h"
+#include "common/update_journal.h"
 #include "common/version.h"
 #include "common/writer_lock.h"
 #include "creelog/bulletin_text.h"
@@ -92,12 +93,12 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
   // No other program of ours writes in the game directory meanwhile, and the tournament file
   // is read as a finished update left it.
   const WriterLock lock = WriterLock::Take(directory);
-  ShowRecovery(directory.FinishInterruptedUpdate(), console);
+  ShowRecovery(FinishInterruptedUpdate(directory), console);
   // A bulletin is replaced through a new file in its folder: a folder that takes no new file
   // ends the run before it claims a bulletin.
   for (const std::string& path : {names.plain, names.colour}) {
     try {
-      BulletinFolder(directory, path).CheckCanCreateFiles();
+      CheckCanCreateFiles(BulletinFolder(directory, path));
     } catch (const IoError& error) {
       // A bulletin path whose folder is missing is reported as the write would report it.
       if (error.Code() != ENOENT) throw;
@@ -136,8 +137,8 @@ void WriteBulletin(const GameDirectory& directory, const std::string& path, std:
   try {
     // A bulletin is made anew from the data files every night, so the run does not wait for
     // the disk: the rename alone keeps readers from ever seeing half a bulletin.
-    folder.Replace(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
-                   GameDirectory::Durability::RenameOnly);
+    Replace(folder, file.string(), std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+            Durability::RenameOnly);
   } catch (const IoError& error) {
     // Name the path as the sysop gave it, folder included.
     throw IoError(error.Code(), path, error.Reason());

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/line_console.h"
 
 namespace mirelund {

@@ -6,7 +6,7 @@
 
 #include "common/command_line.h"
 #include "common/cp437.h"
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/error_report.h"
 #include "common/line_console.h"
 #include "common/root_run.h"

@@ -2,7 +2,7 @@
 // and the file written back when the sysop quits.
 #pragma once
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "console/crt.h"
 #include "doorcfg/door_config.h"
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/dos_text.h"
+#include "common/file_replacement.h"
 
 namespace mirelund {
 
@@ -77,8 +78,8 @@ std::string ConfigFileText(const DoorConfig& config) {
 
 void WriteConfigFile(const GameDirectory& directory, const DoorConfig& config) {
   const std::string text = ConfigFileText(config);
-  directory.Replace(kConfigFileName,
-                    std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  Replace(directory, kConfigFileName,
+          std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace mirelund

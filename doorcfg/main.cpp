@@ -1,6 +1,6 @@
 // The door configuration program: the real terminal wired to the configuration screen,
 // working on PLINE.CFG in the current directory.
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "console/terminal_program.h"
 #include "doorcfg/config_editor.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/line_console.h"
 #include "common/record_fish.h"
 #include "common/tournament.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/line_console.h"
 #include "common/player.h"
 #include "common/random.h"

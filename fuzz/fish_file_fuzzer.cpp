@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/fish.h"
 #include "common/lake_map.h"
 #include "common/random.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/lake_map.h"
 #include "console/crt.h"
 #include "console/headless_console.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/fish.h"
 #include "common/lake_map.h"
 #include "common/line_console.h"

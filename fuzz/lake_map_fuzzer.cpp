@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/lake_map.h"
 #include "common/species.h"
 #include "fuzz/fuzz_support.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/tournament.h"
 #include "creelog/bulletin_text.h"
 #include "fuzz/fuzz_support.h"

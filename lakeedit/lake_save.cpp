@@ -8,6 +8,7 @@
 #include "common/cover_rating.h"
 #include "common/lake_files.h"
 #include "common/species.h"
+#include "common/update_journal.h"
 #include "common/writer_lock.h"
 #include "lakeedit/lake_editor.h"
 
@@ -85,8 +86,8 @@ bool LakeEditor::WriteLakeFiles(const std::vector<std::uint8_t>& bytes, const st
   // old lake with its fish or the new one without them (the next program to work here
   // finishes the change), never half of either, and never the new map with fish stocked for
   // the old one.
-  GameDirectory::StagedReplacement map = directory_.Stage(currentLakeFile_, bytes);
-  directory_.PutInPlaceTogether(std::span(&map, 1), directory_.AllSpellings(fishFile));
+  StagedReplacement map = Stage(directory_, currentLakeFile_, bytes);
+  PutInPlaceTogether(directory_, std::span(&map, 1), directory_.AllSpellings(fishFile));
   // The next save compares against the map written here, not the one loaded.
   directory_.RememberAsRead(currentLakeFile_);
   return true;

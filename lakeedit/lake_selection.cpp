@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/file_replacement.h"
 #include "common/lake_files.h"
 #include "common/species.h"
 #include "common/text_fields.h"
@@ -221,7 +222,7 @@ bool LakeEditor::CreateLake() {
   const LakeMapRecord lake = LakeMapRecord::NewLake();
   try {
     const WriterLock lock = LockForSave(directory_);
-    directory_.CreateNew(currentLakeFile_, lake.Encode());
+    CreateNew(directory_, currentLakeFile_, lake.Encode());
     // The first save compares against the file made here.
     directory_.RememberAsRead(currentLakeFile_);
   } catch (const IoError& error) {

@@ -1,6 +1,6 @@
 // The lake editor: the real terminal wired to the editor, working on the lakes of the
 // current directory.
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "console/terminal_program.h"
 #include "lakeedit/lake_editor.h"
 

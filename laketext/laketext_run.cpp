@@ -8,7 +8,7 @@
 
 #include "common/command_line.h"
 #include "common/cp437.h"
-#include "common/data_files.h"
+#include "common/file_replacement.h"
 #include "common/io_error.h"
 #include "common/lake_files.h"
 #include "common/lake_map.h"
@@ -125,7 +125,7 @@ int Make(const std::string& textArgument, const std::string& mapArgument, std::i
   const FilePlace place = PlaceOf(mapArgument);
   NamingFile(place, [&] {
     const WriterLock lock = LockForSave(place.directory);
-    place.directory.Replace(place.name, bytes);
+    Replace(place.directory, place.name, bytes);
   });
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/command_line.h"
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/error_report.h"
 #include "common/root_run.h"
 #include "laketext/laketext_run.h"

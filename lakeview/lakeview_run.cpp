@@ -7,7 +7,7 @@
 
 #include "common/command_line.h"
 #include "common/cp437.h"
-#include "common/data_files.h"
+#include "common/file_replacement.h"
 #include "common/lake_files.h"
 #include "lakeview/ansi_picture.h"
 #include "lakeview/png_picture.h"
@@ -74,7 +74,7 @@ void WritePicture(const std::string& path, std::span<const std::uint8_t> bytes) 
   try {
     // A picture is made anew whenever it is asked for: the rename alone keeps a reader from
     // ever seeing half of one.
-    DirectoryOf(full).Replace(file.string(), bytes, GameDirectory::Durability::RenameOnly);
+    Replace(DirectoryOf(full), file.string(), bytes, Durability::RenameOnly);
   } catch (const IoError& error) {
     throw IoError(error.Code(), path, error.Reason());
   }

@@ -1,7 +1,7 @@
 // The lake picture program: a lake map and its fish drawn as a PNG image or an ANSI bulletin.
 #include <iostream>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/error_report.h"
 #include "common/root_run.h"
 #include "lakeview/lakeview_run.h"

@@ -20,7 +20,7 @@ void SavePlayers(MaintenanceRun& run);
 void SavePlayersOrStage(MaintenanceRun& run);
 // The player file written as it was read, its header (which the jobs changed since) written
 // over the first record, flushed and staged.
-GameDirectory::StagedReplacement FinishStreamedPlayers(MaintenanceRun& run);
+StagedReplacement FinishStreamedPlayers(MaintenanceRun& run);
 // Puts a staged player file in place on its own.
 void PutStagedPlayersInPlace(MaintenanceRun& run);
 void RollOverTournament(MaintenanceRun& run);

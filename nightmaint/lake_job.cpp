@@ -1,5 +1,6 @@
 #include "nightmaint/lake_job.h"
 
+#include "common/file_replacement.h"
 #include "common/lake_files.h"
 #include "common/species.h"
 #include "nightmaint/movement.h"
@@ -29,7 +30,7 @@ void SaveFishFile(MaintenanceRun& run, const std::string& fishFileName, const Fi
   run.console.Flush();
   // Every lake's fish file is rewritten each day: waiting for the disk on each would triple
   // the run's time, and the rename alone already keeps a crashed run from leaving half a file.
-  run.directory.Replace(fishFileName, population.Encode(), GameDirectory::Durability::RenameOnly);
+  Replace(run.directory, fishFileName, population.Encode(), Durability::RenameOnly);
 }
 
 bool MaintainLake(MaintenanceRun& run, const std::string& lakeMapFileName, FishPopulation& population) {

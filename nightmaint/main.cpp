@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         }
         // Every file the run writes is replaced through a new file here: a directory it may
         // not create files in ends the run before it shows or changes anything.
-        directory.CheckCanCreateFiles();
+        CheckCanCreateFiles(directory);
         Random random(Random::SeedFromClock());
         const int code = RunMaintenance(directory, console, random, GameDate::Today());
         console.Flush();

@@ -2,9 +2,10 @@
 
 #include <chrono>
 
+#include "common/file_replacement.h"
 #include "common/lake_files.h"
-#include "common/scratch_files.h"
 #include "common/text_fields.h"
+#include "common/update_journal.h"
 #include "common/weather.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/lake_job.h"
@@ -41,18 +42,10 @@ namespace {
 // for each; then the lakes. The clean-up and the search read the directory once between
 // them. The maintenance does this first, holding the writer lock.
 std::vector<std::string> TidyAndFindLakes(const GameDirectory& directory, LineConsole& console) {
-  ShowRecovery(directory.FinishInterruptedUpdate(), console);
-  directory.KeepListing();
-  std::vector<std::string> lakes;
-  try {
-    RemoveStaleScratchFilesReporting(directory, console, std::chrono::system_clock::now());
-    lakes = FindLakes(directory);
-  } catch (...) {
-    directory.ForgetListing();
-    throw;
-  }
-  directory.ForgetListing();
-  return lakes;
+  ShowRecovery(FinishInterruptedUpdate(directory), console);
+  const KeptListing listing(directory);
+  RemoveStaleScratchFilesReporting(directory, console, std::chrono::system_clock::now());
+  return FindLakes(directory);
 }
 
 }  // namespace

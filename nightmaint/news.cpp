@@ -93,7 +93,7 @@ std::vector<std::uint8_t> AppendIssue(std::span<const std::uint8_t> text, const 
 
 void UpdateNews(MaintenanceRun& run) {
   run.console.WriteLine("Updateing Fishing Herald");  // the game's own spelling, kept
-  std::vector<GameDirectory::StagedReplacement> files;
+  std::vector<StagedReplacement> files;
   try {
     std::vector<std::uint8_t> news;
     // Only a missing file starts a new paper; one that exists but cannot be read is an error.
@@ -105,7 +105,7 @@ void UpdateNews(MaintenanceRun& run) {
       Append(news, kLineEnd);
     }
     // The trimmed text and the new box reach the disk together, in one replacement.
-    files.push_back(run.directory.Stage(kNewsFileName, AppendIssue(news, run.date, run.weather)));
+    files.push_back(Stage(run.directory, kNewsFileName, AppendIssue(news, run.date, run.weather)));
   } catch (...) {
     // The player check's changes stand whatever becomes of the news.
     PutStagedPlayersInPlace(run);
@@ -117,7 +117,7 @@ void UpdateNews(MaintenanceRun& run) {
     files.insert(files.begin(), std::move(*run.stagedPlayers));
     run.stagedPlayers.reset();
   }
-  run.directory.PutInPlace(files);
+  PutInPlace(run.directory, files);
 }
 
 }  // namespace mirelund

@@ -1,5 +1,7 @@
 #include "nightmaint/player_file.h"
 
+#include "common/file_replacement.h"
+
 namespace mirelund {
 
 std::optional<PlayerFileBytes> ReadPlayerFile(const GameDirectory& directory,
@@ -13,7 +15,7 @@ std::optional<PlayerFileBytes> ReadPlayerFile(const GameDirectory& directory,
 }
 
 void ReplacePlayerFile(const GameDirectory& directory, const PlayerFileBytes& players) {
-  directory.Replace(kPlayerFileName, players.Bytes());
+  Replace(directory, kPlayerFileName, players.Bytes());
 }
 
 }  // namespace mirelund

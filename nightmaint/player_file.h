@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/game_directory.h"
 #include "common/player.h"
 
 namespace mirelund {

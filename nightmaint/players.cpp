@@ -38,7 +38,7 @@ constexpr std::size_t kStretch = kPlayerRecordSize * 3361;
 // that at the point it always has).
 bool AgePlayersAsRead(MaintenanceRun& run) {
   PlayerRecordBytes header{};
-  std::optional<GameDirectory::ScratchWriter> writer;
+  std::optional<ScratchWriter> writer;
   std::vector<PascalText<35>> away;  // the players that go, in order
   bool keptMarked = false;           // a player marked "#" was written before anybody went
   bool wholeCheck = false;
@@ -61,7 +61,7 @@ bool AgePlayersAsRead(MaintenanceRun& run) {
           return false;
         }
       }
-      writer.emplace(run.directory.StartScratch(kPlayerFileName));
+      writer.emplace(StartScratch(run.directory, kPlayerFileName));
       writer->Append(std::array{std::span<const std::uint8_t>(header)});  // written again when staged
       at = kPlayerRecordSize;
       records = 1;
@@ -122,18 +122,18 @@ void CheckPlayers(MaintenanceRun& run) {
 void SavePlayers(MaintenanceRun& run) {
   if (!run.players || !run.playersUnsaved) return;
   if (run.streamedPlayers) {
-    GameDirectory::StagedReplacement staged = FinishStreamedPlayers(run);
-    run.directory.PutInPlace(std::span(&staged, 1));
+    StagedReplacement staged = FinishStreamedPlayers(run);
+    PutInPlace(run.directory, std::span(&staged, 1));
   } else {
     ReplacePlayerFile(run.directory, *run.players);
   }
   run.playersUnsaved = false;
 }
 
-GameDirectory::StagedReplacement FinishStreamedPlayers(MaintenanceRun& run) {
+StagedReplacement FinishStreamedPlayers(MaintenanceRun& run) {
   // The players are in the scratch file already; the header goes over its first record.
   run.streamedPlayers->WriteAt(0, run.players->Bytes());
-  GameDirectory::ScratchWriter writer = std::move(*run.streamedPlayers);
+  ScratchWriter writer = std::move(*run.streamedPlayers);
   run.streamedPlayers.reset();
   return writer.Finish();
 }
@@ -151,15 +151,15 @@ void SavePlayersOrStage(MaintenanceRun& run) {
   }
   // Written as the runs of players that stay: the records behind a removed player are
   // never moved up in memory.
-  run.stagedPlayers = run.directory.Stage(kPlayerFileName, run.players->Pieces());
+  run.stagedPlayers = Stage(run.directory, kPlayerFileName, run.players->Pieces());
   run.playersUnsaved = false;
 }
 
 void PutStagedPlayersInPlace(MaintenanceRun& run) {
   if (!run.stagedPlayers) return;
-  GameDirectory::StagedReplacement staged = std::move(*run.stagedPlayers);
+  StagedReplacement staged = std::move(*run.stagedPlayers);
   run.stagedPlayers.reset();
-  run.directory.PutInPlace(std::span(&staged, 1));
+  PutInPlace(run.directory, std::span(&staged, 1));
 }
 
 void AgePlayers(MaintenanceRun& run) {

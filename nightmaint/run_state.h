@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/data_files.h"
+#include "common/file_replacement.h"
 #include "common/game_date.h"
 #include "common/line_console.h"
 #include "common/player.h"
@@ -28,11 +28,11 @@ struct MaintenanceRun {
   // scratch file and flushed (stagedPlayers), and the news job puts it in place together
   // with the news file, so that both take one sync of the directory.
   bool playersWithNews = false;
-  std::optional<GameDirectory::StagedReplacement> stagedPlayers{};
+  std::optional<StagedReplacement> stagedPlayers{};
   // On such a day the player check may write the new file as it reads the old one: `players`
   // then holds the header alone, written over the scratch file's first record when the file
   // is staged.
-  std::optional<GameDirectory::ScratchWriter> streamedPlayers{};
+  std::optional<ScratchWriter> streamedPlayers{};
   // On a roll-over day the same run does the roll-over's part of every player record as it
   // reads them, having read the standings first: they wait here for the roll-over job.
   std::optional<TournamentTable> standings{};

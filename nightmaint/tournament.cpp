@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/tournament.h"
+#include "common/update_journal.h"
 #include "nightmaint/daily_jobs.h"
 #include "nightmaint/player_file.h"
 
@@ -88,14 +89,14 @@ void RollOverTournament(MaintenanceRun& run) {
   // the standings never stay rolled without the mark (which would roll them again).
   const TournamentBytes tournament = table.Encode();
   if (run.streamedPlayers) {
-    GameDirectory::StagedReplacement stagedPlayers = FinishStreamedPlayers(run);
-    GameDirectory::StagedReplacement staged[] = {run.directory.Stage(kTournamentFileName, tournament),
-                                                 std::move(stagedPlayers)};
-    run.directory.PutInPlaceTogether(staged);
+    StagedReplacement stagedPlayers = FinishStreamedPlayers(run);
+    StagedReplacement staged[] = {Stage(run.directory, kTournamentFileName, tournament),
+                                  std::move(stagedPlayers)};
+    PutInPlaceTogether(run.directory, staged);
   } else {
-    const GameDirectory::Replacement replacements[] = {{kTournamentFileName, tournament},
-                                                       {kPlayerFileName, players->Bytes()}};
-    run.directory.ReplaceTogether(replacements);
+    const Replacement replacements[] = {{kTournamentFileName, tournament},
+                                        {kPlayerFileName, players->Bytes()}};
+    ReplaceTogether(run.directory, replacements);
   }
   run.playersUnsaved = false;
 }

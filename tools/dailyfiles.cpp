@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "common/data_files.h"
+#include "common/file_replacement.h"
 #include "common/player.h"
 #include "common/tournament.h"
 #include "common/weight.h"
@@ -157,11 +157,11 @@ int main(int argc, char** argv) {
   try {
     const Sample sample = ReadSample(argv[1]);
     const GameDirectory out(argv[2]);
-    out.Replace("PLAYER.DAT", EncodePlayerFile(sample.players));
+    Replace(out, "PLAYER.DAT", EncodePlayerFile(sample.players));
     TournamentTable table;
     std::copy(sample.tournament.begin(), sample.tournament.end(), table.entries.begin());
-    out.Replace("TOURMENT.DAT", table.Encode());
-    out.Replace("FISHNEWS.DAT", std::vector<std::uint8_t>(sample.news.begin(), sample.news.end()));
+    Replace(out, "TOURMENT.DAT", table.Encode());
+    Replace(out, "FISHNEWS.DAT", std::vector<std::uint8_t>(sample.news.begin(), sample.news.end()));
   } catch (const std::exception& error) {
     std::cerr << "dailyfiles: " << error.what() << '\n';
     return 1;

@@ -1,8 +1,8 @@
-// The daily jobs before the lakes on player files of growing size: the player check (every
-// record read, aged and written back, with a compaction), the weekend roll-over (every
-// weekly value cleared), all three jobs of a Saturday together, and the three jobs of an
-// ordinary day as the whole run does them (the player file written as it is read and put in
-// place with the news), file access included.
+// The daily jobs before the lakes on player files of growing size: the player check on the
+// whole file (every record read, aged and written back, with a compaction), the weekend
+// roll-over (every weekly value cleared), and the three jobs as the whole run does them (the
+// player file written as it is read) on a Saturday, put in place with the roll-over's
+// standings, and on an ordinary day, put in place with the news; file access included.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -45,18 +45,20 @@ void RunDailyJobs(benchmark::State& state, Jobs jobs) {
     temporary.WriteBytes("TOURMENT.DAT", tournament);
     temporary.WriteFile("FISHNEWS.DAT", "New Mirelund Herald\r\n");
     sink.str("");
-    MaintenanceRun run{directory, console, random, jobs == Jobs::OrdinaryDay ? tuesday : saturday, 2, {}};
+    MaintenanceRun run{directory, console, random, jobs == Jobs::OrdinaryDay ? tuesday : saturday, 2};
     state.ResumeTiming();
-    if (jobs == Jobs::OrdinaryDay) {
-      run.playersWithNews = true;
-      AgePlayers(run);
-      RollOverTournament(run);
-      UpdateNews(run);
-      continue;
+    switch (jobs) {
+      case Jobs::CheckPlayers:
+        CommitPlayerFile(directory, CheckWholePlayerFile(run));
+        break;
+      case Jobs::RollOver:
+        FinishDailyJobs(run, PlayerFileUpdate(*ReadPlayerFile(directory)), {});
+        break;
+      case Jobs::AllThree:
+      case Jobs::OrdinaryDay:
+        FinishDailyJobs(run, CheckPlayers(run), [&run] { return UpdateNews(run); });
+        break;
     }
-    if (jobs != Jobs::RollOver) CheckPlayers(run);
-    if (jobs != Jobs::CheckPlayers) RollOverTournament(run);
-    if (jobs == Jobs::AllThree) UpdateNews(run);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));

@@ -101,17 +101,6 @@ class PlayerFileBytes {
   }
   PascalText<35> Name(std::size_t record) const;
   void SetName(std::size_t record, std::string_view text);
-  // Drops every player (never the header) that `drop` names, keeping the order of the rest.
-  // `drop` sees each record as it was, in order.
-  template <typename Drop>
-  void RemovePlayersIf(Drop drop) {
-    Settle();
-    std::vector<std::size_t> records;
-    for (std::size_t record = 1; record < Count(); ++record) {
-      if (drop(record)) records.push_back(record);
-    }
-    RemovePlayers(std::move(records));
-  }
   // Drops the given players (record numbers in increasing order, never the header), keeping
   // the order of the rest. The records behind them move up only when a record other than the
   // header is next looked at or the whole bytes are asked for: a file written out as Pieces

@@ -1,6 +1,7 @@
 // The daily jobs of the maintenance (players, tournament roll-over, news) on fuzzed files in a
 // scratch game directory, on a Saturday, so the roll-over runs whenever the player file says it
-// is due. Input: a settings byte (the day's weather; bit 3: the files spelled in lower case),
+// is due. Input: a settings byte (the day's weather; bit 3: the files spelled in lower case;
+// bit 4: the player check as the run does it rather than on the whole file),
 // then PLAYER.DAT, TOURMENT.DAT and FISHNEWS.DAT (see SplitIntoFiles).
 #include <algorithm>
 #include <cstddef>
@@ -134,18 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineConsole console(output, false);
   Random random(input.settings);
   const auto weather = static_cast<std::uint8_t>(1 + input.settings % 3);
-  MaintenanceRun run{directory, console, random, kSaturday, weather, {}};
-  // As the whole run does the jobs (the player file written as it is read, and put in place
-  // with the news or the roll-over), or each job on its own.
-  run.playersWithNews = (input.settings & 16) != 0;
+  MaintenanceRun run{directory, console, random, kSaturday, weather};
+  // As the whole run does the jobs (the player file checked as it is read when it can be),
+  // or with the player check done on the whole file.
+  const bool asTheRunDoes = (input.settings & 16) != 0;
   try {
-    if (run.playersWithNews) {
-      AgePlayers(run);
-    } else {
-      CheckPlayers(run);
-    }
-    RollOverTournament(run);
-    UpdateNews(run);
+    PlayerFileUpdate checked = asTheRunDoes ? CheckPlayers(run) : CheckWholePlayerFile(run);
+    FinishDailyJobs(run, std::move(checked), [&run] { return UpdateNews(run); });
   } catch (const IoError& error) {
     // The standard error report ends the run: a broken player file, or a short tournament
     // file on the day of a roll-over.

@@ -125,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // warnings are counted by (off a terminal each line ends with a bare line feed).
   LineConsole console(output, true);
   Random random(input.settings);
-  MaintenanceRun run{directory, console, random, GameDate{2026, 12, 5, 6},
-                     static_cast<std::uint8_t>(1 + input.settings % 3), {}};
+  MaintenanceRun run{directory, console, random, GameDate{2026, 12, 5, 6}, static_cast<std::uint8_t>(1 + input.settings % 3)};
   FishPopulation population;
   bool runGoesOn = false;
   try {

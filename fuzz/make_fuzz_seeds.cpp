@@ -13,6 +13,7 @@
 #include "common/lake_files.h"
 #include "common/lake_map.h"
 #include "common/line_console.h"
+#include "common/player.h"
 #include "common/random.h"
 #include "common/tournament.h"
 #include "doorcfg/door_config.h"
@@ -49,7 +50,7 @@ Bytes FishFileOf(const Bytes& lakeMap, std::uint64_t seed) {
   std::ostringstream output;
   LineConsole console(output, false);
   Random random(seed);
-  MaintenanceRun run{directory, console, random, GameDate{2026, 12, 5, 6}, 2, {}};
+  MaintenanceRun run{directory, console, random, GameDate{2026, 12, 5, 6}, 2};
   FishPopulation population;
   MaintainLake(run, "LAKEMAP.SEE", population);
   return directory.ReadAll("FISHDAT.SEE");

@@ -52,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<PlayerRecord> kept(records.begin(), records.begin() + 1);
   std::copy_if(records.begin() + 1, records.end(), std::back_inserter(kept),
                [](const PlayerRecord& player) { return !player.IsMarkedForRemoval(); });
-  players->RemovePlayersIf([&](std::size_t record) { return players->IsMarkedForRemoval(record); });
+  std::vector<std::size_t> marked;
+  for (std::size_t record = 1; record < players->Count(); ++record) {
+    if (players->IsMarkedForRemoval(record)) marked.push_back(record);
+  }
+  players->RemovePlayers(std::move(marked));
   const std::span<const std::uint8_t> left = players->Bytes();
   Expect(std::vector<std::uint8_t>(left.begin(), left.end()) == EncodePlayerFile(kept),
          "a removal in place leaves the records a removal of records leaves");

@@ -29,7 +29,7 @@ class JobTest : public ::testing::Test {
   // A run on the given date with the given weather; its console output goes to Output().
   MaintenanceRun Run(GameDate date, std::uint8_t weather = 2) {
     output_.str("");
-    return MaintenanceRun{directory_, console_, random_, date, weather, {}};
+    return MaintenanceRun{directory_, console_, random_, date, weather};
   }
   std::string Output() const { return output_.str(); }
 

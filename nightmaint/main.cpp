@@ -7,6 +7,7 @@
 
 #include "common/command_line.h"
 #include "common/error_report.h"
+#include "common/file_replacement.h"
 #include "common/root_run.h"
 #include "common/writer_lock.h"
 #include "nightmaint/maintenance_run.h"

@@ -61,16 +61,13 @@ int RunMaintenance(GameDirectory& directory, LineConsole& console, Random& rando
   // A player or news file of a size the game never writes ends the run before it claims work.
   directory.RefuseLargerThan(kPlayerFileName, kLargestPlayerFile);
   directory.RefuseLargerThan(kNewsFileName, kLargestNewsFile);
-  MaintenanceRun run{directory, console, random, date, static_cast<std::uint8_t>(random.Below(3) + 1), {}};
-  run.playersWithNews = true;
+  MaintenanceRun run{directory, console, random, date, static_cast<std::uint8_t>(random.Below(3) + 1)};
   console.WriteLine(DateAndForecastLine(date, run.weather));
   console.WriteLine();
 
-  // The player check's changes wait for the roll-over's job: on most days PLAYER.DAT is then
-  // written once, with the changes of both.
-  AgePlayers(run);
-  RollOverTournament(run);
-  UpdateNews(run);
+  // PLAYER.DAT is written once, with the changes of the player check and the roll-over: with
+  // the new standings on a roll-over day, else with the news.
+  FinishDailyJobs(run, CheckPlayers(run), [&run] { return UpdateNews(run); });
 
   console.WriteLine();
   console.WriteLine("     Condition                      Lake               # of fish caught");

@@ -91,33 +91,19 @@ std::vector<std::uint8_t> AppendIssue(std::span<const std::uint8_t> text, const 
   return result;
 }
 
-void UpdateNews(MaintenanceRun& run) {
+StagedReplacement UpdateNews(MaintenanceRun& run) {
   run.console.WriteLine("Updateing Fishing Herald");  // the game's own spelling, kept
-  std::vector<StagedReplacement> files;
-  try {
-    std::vector<std::uint8_t> news;
-    // Only a missing file starts a new paper; one that exists but cannot be read is an error.
-    if (FileRead read = run.directory.Read(kNewsFileName, kWholeFile, kLargestNewsFile); !read.Missing()) {
-      news = std::move(read).BytesOrThrow();
-      if (CountIssues(news) > kMostIssues) news = DropOldestIssue(news);
-    } else {
-      Append(news, kNewsTitle);
-      Append(news, kLineEnd);
-    }
-    // The trimmed text and the new box reach the disk together, in one replacement.
-    files.push_back(Stage(run.directory, kNewsFileName, AppendIssue(news, run.date, run.weather)));
-  } catch (...) {
-    // The player check's changes stand whatever becomes of the news.
-    PutStagedPlayersInPlace(run);
-    throw;
+  std::vector<std::uint8_t> news;
+  // Only a missing file starts a new paper; one that exists but cannot be read is an error.
+  if (FileRead read = run.directory.Read(kNewsFileName, kWholeFile, kLargestNewsFile); !read.Missing()) {
+    news = std::move(read).BytesOrThrow();
+    if (CountIssues(news) > kMostIssues) news = DropOldestIssue(news);
+  } else {
+    Append(news, kNewsTitle);
+    Append(news, kLineEnd);
   }
-  // A player file the run handed over goes in first, as if it had been written before the
-  // news; one sync of the directory then serves both.
-  if (run.stagedPlayers) {
-    files.insert(files.begin(), std::move(*run.stagedPlayers));
-    run.stagedPlayers.reset();
-  }
-  PutInPlace(run.directory, files);
+  // The trimmed text and the new box reach the disk together, in one replacement.
+  return Stage(run.directory, kNewsFileName, AppendIssue(news, run.date, run.weather));
 }
 
 }  // namespace mirelund

@@ -58,7 +58,8 @@ class UpdateNewsTest : public JobTest {
  protected:
   void Update(const GameDate& date, std::uint8_t weather = 1) {
     auto run = Run(date, weather);
-    UpdateNews(run);
+    StagedReplacement news = UpdateNews(run);
+    PutInPlace(directory_, std::span(&news, 1));
   }
 };
 

@@ -39,11 +39,13 @@ class CheckPlayersTest : public JobTest {
  protected:
   void WritePlayers(const std::vector<PlayerRecord>& records) { WriteFile("PLAYER.DAT", EncodePlayerFile(records)); }
   std::vector<std::uint8_t> Expected(const std::vector<PlayerRecord>& records) { return EncodePlayerFile(records); }
+  // The player check and the commit of its file alone.
+  void Check(MaintenanceRun& run) { CommitPlayerFile(directory_, CheckPlayers(run)); }
 };
 
 TEST_F(CheckPlayersTest, MissingFileIsCreatedWithTheHeaderAlone) {
   auto run = Run(Day(9), 3);
-  CheckPlayers(run);
+  Check(run);
   EXPECT_EQ(Output(), "Checking players\r\n");
   EXPECT_EQ(ReadFile("PLAYER.DAT"), Expected({NewPlayerHeader(3, 9)}));
 }
@@ -51,7 +53,7 @@ TEST_F(CheckPlayersTest, MissingFileIsCreatedWithTheHeaderAlone) {
 TEST_F(CheckPlayersTest, HeaderAloneGetsTheDayAndNothingElseChanges) {
   WritePlayers({Header()});
   auto run = Run(Day(17), 1);
-  CheckPlayers(run);
+  Check(run);
   PlayerRecord header = Header();
   header.Weather = 1;
   header.DayStamp = 17;
@@ -68,7 +70,7 @@ TEST_F(CheckPlayersTest, PlayersAwayTooLongGoAndTheOthersKeepEveryByteAndTheirOr
   const PlayerRecord marked = Player("#", 2, 5);
   WritePlayers({Header(), stays30, goes31, marked, fresh, wrapped});
   auto run = Run(Day(7));
-  CheckPlayers(run);
+  Check(run);
 
   EXPECT_EQ(Output(), "Checking players\r\nDeleting Bob Bass\r\nDeleting Dee\r\n");
   PlayerRecord header = Header();
@@ -83,14 +85,14 @@ TEST_F(CheckPlayersTest, MarkedRecordWaitsForARunThatRemovesSomebody) {
   const PlayerRecord other = Player("Eve", 29, 6);
   WritePlayers({Header(), marked, other});
   auto quiet = Run(Day(7));
-  CheckPlayers(quiet);
+  Check(quiet);
   ASSERT_EQ(ReadFile("PLAYER.DAT").size(), 3 * kPlayerRecordSize) << "nobody removed, nothing compacted";
 
   auto next = Run(Day(8));
-  CheckPlayers(next);  // Eve reads 30 and stays
+  Check(next);  // Eve reads 30 and stays
   ASSERT_EQ(ReadFile("PLAYER.DAT").size(), 3 * kPlayerRecordSize);
   auto third = Run(Day(9));
-  CheckPlayers(third);  // Eve reads 31 and goes, and the marked record with her
+  Check(third);  // Eve reads 31 and goes, and the marked record with her
   EXPECT_EQ(Output(), "Checking players\r\nDeleting Eve\r\n");
   EXPECT_EQ(ReadFile("PLAYER.DAT").size(), kPlayerRecordSize);
 }
@@ -100,7 +102,7 @@ TEST_F(CheckPlayersTest, HeaderStaysEvenWhenItsNameIsTheRemovalMark) {
   header.Name.SetText("#");
   WritePlayers({header, Player("Old", 40, 1), Player("New", 1, 2)});
   auto run = Run(Day(7));
-  CheckPlayers(run);
+  Check(run);
   const auto records = DecodePlayerFile(ReadFile("PLAYER.DAT"), "PLAYER.DAT");
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].DayStamp, 7);
@@ -110,7 +112,7 @@ TEST_F(CheckPlayersTest, HeaderStaysEvenWhenItsNameIsTheRemovalMark) {
 TEST_F(CheckPlayersTest, NameIsShownAsItsGlyphsNotAsTerminalControls) {
   WritePlayers({Header(), Player("\x1b[2J\x82t\xe9", 31, 1)});
   auto run = Run(Day(7));
-  CheckPlayers(run);
+  Check(run);
   EXPECT_EQ(Output(), "Checking players\r\nDeleting \xe2\x86\x90[2J\xc3\xa9t\xce\x98\r\n");
 }
 
@@ -125,7 +127,7 @@ TEST_F(CheckPlayersTest, BrokenFileIsReportedByNameAndLeftAsItWas) {
     WriteFile("player.dat", bytes);
     auto run = Run(Day(7));
     SCOPED_TRACE(c.what);
-    ExpectIoError([&] { CheckPlayers(run); }, kErrorShortRead, "player.dat");
+    ExpectIoError([&] { Check(run); }, kErrorShortRead, "player.dat");
     EXPECT_EQ(ReadFile("player.dat"), bytes) << c.what;
     EXPECT_EQ(Names(), std::vector<std::string>{"player.dat"}) << c.what;
   }
@@ -137,7 +139,7 @@ TEST_F(CheckPlayersTest, UnreadableFileIsAnErrorNeverANewEmptyFile) {
   std::filesystem::permissions(root_ / "PLAYER.DAT", std::filesystem::perms::none);
   if (::access((root_ / "PLAYER.DAT").c_str(), R_OK) == 0) GTEST_SKIP() << "running with root rights";
   auto run = Run(Day(7));
-  EXPECT_THROW(CheckPlayers(run), IoError);
+  EXPECT_THROW(Check(run), IoError);
   std::filesystem::permissions(root_ / "PLAYER.DAT", std::filesystem::perms::owner_read);
   EXPECT_EQ(ReadFile("PLAYER.DAT"), bytes);
 }
@@ -146,7 +148,7 @@ TEST_F(CheckPlayersTest, ReplacedFileKeepsItsSpellingAndPermissions) {
   WriteFile("player.dat", Expected({Header(), Player("A", 40, 1)}));
   ::chmod((root_ / "player.dat").c_str(), 0640);
   auto run = Run(Day(7));
-  CheckPlayers(run);
+  Check(run);
   EXPECT_EQ(Names(), std::vector<std::string>{"player.dat"});
   struct stat info {};
   ASSERT_EQ(::stat((root_ / "player.dat").c_str(), &info), 0);
@@ -154,17 +156,12 @@ TEST_F(CheckPlayersTest, ReplacedFileKeepsItsSpellingAndPermissions) {
 }
 
 // The check and the roll-over job as the whole run does them before the news: the file
-// written to the new one as the old one is read when it can be, staged and put in place;
-// and as they are done on the file held whole.
-void CheckPlayersAsTheRunDoes(MaintenanceRun& run) {
-  run.playersWithNews = true;
-  AgePlayers(run);
-  RollOverTournament(run);
-  PutStagedPlayersInPlace(run);
-}
+// written to the new one as the old one is read when it can be; and with the check done on
+// the file held whole.
+void CheckPlayersAsTheRunDoes(MaintenanceRun& run) { FinishDailyJobs(run, CheckPlayers(run), {}); }
 void CheckPlayersOnTheWholeFile(MaintenanceRun& run) {
-  CheckPlayers(run);
-  RollOverTournament(run);
+  run.console.WriteLine("Checking players");
+  FinishDailyJobs(run, CheckWholePlayerFile(run), {});
 }
 
 // Standings whose every byte shows where it went.

@@ -38,15 +38,16 @@ class RollOverTest : public JobTest {
   }
   std::vector<PlayerRecord> Players() const { return DecodePlayerFile(ReadFile("PLAYER.DAT"), "PLAYER.DAT"); }
   std::uint16_t Flag() const { return Players().front().RolloverFlag; }
+  // The roll-over job on the player file as it stands, and the commit of the files, the news
+  // left out.
   void RollOver(GameDate date) {
     auto run = Run(date);
-    RollOverTournament(run);
+    FinishDailyJobs(run, PlayerFileUpdate(*ReadPlayerFile(directory_)), {});
   }
   // The whole day: the player check first, as the run does it.
   void Maintain(GameDate date) {
     auto run = Run(date);
-    CheckPlayers(run);
-    RollOverTournament(run);
+    FinishDailyJobs(run, CheckPlayers(run), {});
   }
 
   std::vector<PlayerRecord> players_;
@@ -126,8 +127,8 @@ TEST_F(RollOverTest, ShortTournamentFileOnARollOverDayStillSavesThePlayerCheck) 
   shortFile.pop_back();
   WriteFile("TOURMENT.DAT", shortFile);
   auto run = Run(Day(6));
-  AgePlayers(run);
-  ExpectIoError([&] { RollOverTournament(run); }, kErrorShortRead, "TOURMENT.DAT");
+  PlayerFileUpdate checked = CheckPlayers(run);
+  ExpectIoError([&] { FinishDailyJobs(run, std::move(checked), {}); }, kErrorShortRead, "TOURMENT.DAT");
   const std::vector<PlayerRecord> players = Players();
   ASSERT_EQ(players.size(), 3u);
   EXPECT_EQ(players[1].DaysAway, 2) << "the player check's work is on disk";

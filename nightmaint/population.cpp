@@ -36,6 +36,14 @@ constexpr unsigned kCandidateCount = 1100;
 constexpr int kFirstLiveCell = 41;
 constexpr int kLastLiveCell = 1159;
 
+// Every species' weight limit by species number, as the survivor test looks it up: a species
+// that is not stocked has limit 0, which no weight is below.
+constexpr std::array<std::uint16_t, 256> kSurvivorWeightLimits = [] {
+  std::array<std::uint16_t, 256> limits{};
+  for (std::size_t species = 1; species <= kStockedSpecies; ++species) limits[species] = MakeWeight(kMaxPounds[species], 15);
+  return limits;
+}();
+
 // Bottoms that take Walleye, Northern Pike and Muskellunge: lily pad stems, weeds, timber, brush.
 bool IsPlacementBottom(unsigned bottom) { return bottom == 1 || bottom == 2 || bottom == 3 || bottom == 5; }
 
@@ -64,9 +72,13 @@ std::uint16_t SpeciesWeightLimit(int species) {
 }
 
 bool IsLiveFish(const FishRecord& fish, const LakeMapRecord& lake) {
-  return fish.species >= 1 && fish.species <= kStockedSpecies && fish.cell >= kFirstLiveCell &&
-         fish.cell <= kLastLiveCell && IsWaterCell(lake.Cell(fish.cell)) &&
-         fish.weight < SpeciesWeightLimit(fish.species);
+  // Written for the population check's loop over every slot of a file, where whether a fish
+  // lives depends on the file: the weight limit is looked up, and a dead fish's cell, which
+  // may lie off the map, is looked up as cell 1 instead, so that the test needs no branch.
+  const bool lives = fish.cell >= kFirstLiveCell && fish.cell <= kLastLiveCell &&
+                     fish.weight < kSurvivorWeightLimits[fish.species];
+  const auto cell = static_cast<std::size_t>(lives ? fish.cell - 1 : 0);
+  return lives & IsWaterCell(lake.cells[cell]);
 }
 
 bool AcceptsNewFish(int fish, std::uint16_t cell) {
@@ -87,21 +99,11 @@ bool AcceptsNewFish(int fish, std::uint16_t cell) {
 int PopulationCheck::KeepSurvivors() {
   nextSlot_ = 1;
   survivors_.fill(0);
-  // IsLiveFish's test with the weight limits looked up: a species that is not stocked has
-  // limit 0, which no weight is below.
-  std::array<std::uint16_t, 256> weightLimit{};
-  for (int species = 1; species <= kStockedSpecies; ++species) {
-    weightLimit[static_cast<std::size_t>(species)] = SpeciesWeightLimit(species);
-  }
   // Each fish is copied to the next slot, which only counts when it lives: whether it does
   // depends on the file, so the loop decides it without a branch.
   for (std::size_t slot = 0; slot < population_.slots.size(); ++slot) {
     const FishRecord fish = population_.slots[slot];
-    const bool lives = fish.cell >= kFirstLiveCell && fish.cell <= kLastLiveCell &&
-                       fish.weight < weightLimit[fish.species];
-    // A dead fish's cell may lie off the map; it is looked up as cell 1 instead.
-    const auto cell = static_cast<std::size_t>(lives ? fish.cell - 1 : 0);
-    const int keep = lives & IsWaterCell(lake_.cells[cell]);
+    const int keep = IsLiveFish(fish, lake_);
     // The next slot never passes the one examined, so no unexamined slot is overwritten.
     population_.slots[static_cast<std::size_t>(nextSlot_ - 1)] = fish;
     // Only a stocked species has a weight limit, so only it is counted (a dead fish as none).

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -16,14 +15,10 @@
 
 namespace mirelund {
 
-IoError IoError::FromErrno(int errorNumber, std::string file, const std::string& action) {
-  return IoError(errorNumber, std::move(file), action + ": " + std::strerror(errorNumber));
-}
-
 void WriteErrorReport(std::ostream& out, const IoError& error) {
   // The file name, and a reason that may name more files, are shown as glyphs: a name planted
   // in the game directory never reaches the terminal as control codes.
-  out << "Runtime error " << error.Code() << '\n'
+  out << error.RuntimeErrorLine() << '\n'
       << Cp437ToUtf8(error.File()) << ": " << Cp437ToUtf8(error.Reason()) << '\n';
 }
 

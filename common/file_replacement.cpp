@@ -189,6 +189,22 @@ void Replace(const GameDirectory& directory, std::string_view name, std::span<co
   PutInPlaceWith(directory, std::span(&staged, 1), durability);
 }
 
+void WriteMadeFile(const std::filesystem::path& base, const std::string& path, std::string_view what,
+                   std::span<const std::uint8_t> bytes) {
+  if (path.empty()) {
+    throw IoError(ENOENT, "(empty name)", "cannot create: a " + std::string(what) + " needs a file name");
+  }
+  const std::filesystem::path file = std::filesystem::path(path).filename();
+  if (file.empty() || file == "." || file == "..") {
+    throw IoError(EISDIR, path, "cannot create: the name is a folder, not a file");
+  }
+  try {
+    Replace(DirectoryOf(base / path), file.string(), bytes, Durability::RenameOnly);
+  } catch (const IoError& error) {
+    throw IoError(error.Code(), path, error.Reason());
+  }
+}
+
 StagedReplacement& StagedReplacement::operator=(StagedReplacement&& other) noexcept {
   if (this != &other) {
     Drop();

@@ -45,6 +45,14 @@ enum class Durability {
 void Replace(const GameDirectory& directory, std::string_view name, std::span<const std::uint8_t> data,
              Durability durability = Durability::Synced);
 
+// Writes `bytes` as the file at `path` (taken from the folder `base`), a file the program
+// makes anew whenever it is asked for (a bulletin, a picture): replaced without waiting for
+// the disk, as the rename alone keeps a reader from ever seeing half of one. Every error
+// names `path` as given, folder included; an empty path is error 2 ("a <what> needs a file
+// name"), and a path that names a folder error 21.
+void WriteMadeFile(const std::filesystem::path& base, const std::string& path, std::string_view what,
+                   std::span<const std::uint8_t> bytes);
+
 // A new content written to its scratch file and flushed to disk, waiting to be renamed over
 // its file by PutInPlace (or, with others as one change, by PutInPlaceTogether). One dropped
 // without that has its scratch file removed.

@@ -21,6 +21,9 @@ class IoError : public std::runtime_error {
   // An error from the system's errno, with its standard description as the reason.
   static IoError FromErrno(int errorNumber, std::string file, const std::string& action);
 
+  // "Runtime error N": the first line every program shows of this error.
+  std::string RuntimeErrorLine() const;
+
   int Code() const { return code_; }
   const std::string& File() const { return file_; }
   const std::string& Reason() const { return reason_; }

@@ -22,8 +22,8 @@ std::string LakeTagOf(std::string_view lakeMapFileName) {
   return dot == std::string_view::npos ? std::string{} : std::string(lakeMapFileName.substr(dot + 1));
 }
 
-std::string FishFileNameFor(std::string_view lakeMapFileName) {
-  return UpperCase(std::string(kFishFilePrefix) + LakeTagOf(lakeMapFileName));
-}
+std::string FishFileName(std::string_view lakeTag) { return std::string(kFishFilePrefix) + std::string(lakeTag); }
+
+std::string FishFileNameFor(std::string_view lakeMapFileName) { return FishFileName(UpperCase(LakeTagOf(lakeMapFileName))); }
 
 }  // namespace mirelund

@@ -25,7 +25,10 @@ std::vector<std::string> FindLakeMapFiles(const GameDirectory& directory, std::s
 // The text after the first dot of a lake map's name.
 std::string LakeTagOf(std::string_view lakeMapFileName);
 
-// "FISHDAT." and the lake tag in upper case.
+// "FISHDAT." and the lake tag as given.
+std::string FishFileName(std::string_view lakeTag);
+
+// The fish file of a lake map: "FISHDAT." and the map's lake tag in upper case.
 std::string FishFileNameFor(std::string_view lakeMapFileName);
 
 }  // namespace mirelund

@@ -378,4 +378,8 @@ JournalRecovery FinishInterruptedUpdate(const GameDirectory& directory) {
   return recovery;
 }
 
+void FinishInterruptedUpdateReporting(const GameDirectory& directory, LineConsole& console) {
+  ShowRecovery(FinishInterruptedUpdate(directory), console);
+}
+
 }  // namespace mirelund

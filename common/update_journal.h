@@ -125,4 +125,8 @@ JournalRecovery FinishInterruptedUpdate(const GameDirectory& directory);
 // update on a line of the console, a dropped one as a warning, nothing when there was no journal.
 void ShowRecovery(const JournalRecovery& recovery, LineConsole& console);
 
+// Finishes an interrupted update (FinishInterruptedUpdate) and tells the sysop of a line
+// program what was found (ShowRecovery): what the maintenance and the bulletins do first.
+void FinishInterruptedUpdateReporting(const GameDirectory& directory, LineConsole& console);
+
 }  // namespace mirelund

@@ -93,7 +93,7 @@ void MakeBulletins(const BulletinNames& names, LineConsole& console, const GameD
   // No other program of ours writes in the game directory meanwhile, and the tournament file
   // is read as a finished update left it.
   const WriterLock lock = WriterLock::Take(directory);
-  ShowRecovery(FinishInterruptedUpdate(directory), console);
+  FinishInterruptedUpdateReporting(directory, console);
   // A bulletin is replaced through a new file in its folder: a folder that takes no new file
   // ends the run before it claims a bulletin.
   for (const std::string& path : {names.plain, names.colour}) {
@@ -128,21 +128,9 @@ GameDirectory BulletinFolder(const GameDirectory& directory, const std::string& 
 }
 
 void WriteBulletin(const GameDirectory& directory, const std::string& path, std::string_view content) {
-  if (path.empty()) throw IoError(ENOENT, "(empty name)", "cannot create: a bulletin needs a file name");
-  const std::filesystem::path file = std::filesystem::path(path).filename();
-  if (file.empty() || file == "." || file == "..") {
-    throw IoError(EISDIR, path, "cannot create: the name is a folder, not a file");
-  }
-  const GameDirectory folder = BulletinFolder(directory, path);
-  try {
-    // A bulletin is made anew from the data files every night, so the run does not wait for
-    // the disk: the rename alone keeps readers from ever seeing half a bulletin.
-    Replace(folder, file.string(), std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
-            Durability::RenameOnly);
-  } catch (const IoError& error) {
-    // Name the path as the sysop gave it, folder included.
-    throw IoError(error.Code(), path, error.Reason());
-  }
+  // A bulletin is made anew from the data files every night.
+  WriteMadeFile(directory.Root(), path, "bulletin",
+                std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
 }
 
 void RestoreConsole(LineConsole& console) {

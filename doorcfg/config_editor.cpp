@@ -99,7 +99,7 @@ void ShowSaveFailure(Crt& crt, const IoError& error) {
   crt.GotoXY(1, kPromptRow);
   const std::uint8_t attribute = crt.TextAttribute();
   crt.TextColor(kLightRed);
-  crt.WriteLine("Runtime error " + std::to_string(error.Code()));
+  crt.WriteLine(error.RuntimeErrorLine());
   crt.WriteLine(error.File() + ": " + error.Reason());
   crt.SetTextAttribute(attribute);
   crt.WriteLine();

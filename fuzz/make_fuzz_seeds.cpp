@@ -110,7 +110,7 @@ void MakeSeeds(const fs::path& source, const SeedWriter& seeds) {
     const Bytes lake = game.ReadAll(lakeFile);
     const Bytes fish = FishFileOf(lake, settings);
     seeds.Add("lake_map", lakeFile, lake);
-    seeds.Add("fish_file", "FISHDAT." + LakeTagOf(lakeFile), fish);
+    seeds.Add("fish_file", FishFileName(LakeTagOf(lakeFile)), fish);
     seeds.Add("lake_job", lakeFile, JoinFiles(settings, {lake, fish}));
     seeds.Add("lake_job", lakeFile + ".new", JoinFiles(static_cast<std::uint8_t>(settings | 8), {lake, std::nullopt}));
     seeds.Add("lake_picture", lakeFile, JoinFiles(0, {lake, fish}));

@@ -35,7 +35,7 @@ void PrepareLakeForSave(LakeMapRecord& lake) {
 bool LakeEditor::SaveLake() {
   OpenPopup(crt_, popup_, 20, 10, 60, 15, "       Saving " + currentLakeFile_);
   const std::string tag = LakeTagOf(currentLakeFile_).substr(0, kLakeTagLength);
-  const std::string fishFile = std::string(kFishFilePrefix) + tag;
+  const std::string fishFile = FishFileName(tag);
   crt_.Write("\r\n  Also Deleting " + fishFile + " if found\r\n");
   crt_.Flush();  // shown while the disk works
   PrepareLakeForSave(lake_);
@@ -112,7 +112,7 @@ bool LakeEditor::AskOverwrite() {
 
 void LakeEditor::ShowErrorReport(const IoError& error) {
   OpenPopup(crt_, popup_, 6, 8, 75, 16,
-            "  Runtime error " + std::to_string(error.Code()) + "\r\n  " + error.File() + ": " + error.Reason() +
+            "  " + error.RuntimeErrorLine() + "\r\n  " + error.File() + ": " + error.Reason() +
                 "\r\n\r\n  Hit any key to continue");
   ReadUpperKey();
   ClosePopup(crt_, popup_);

@@ -65,19 +65,7 @@ LakePicture ReadLakePicture(const std::string& mapPath) {
 }
 
 void WritePicture(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty()) throw IoError(ENOENT, "(empty name)", "cannot create: a picture needs a file name");
-  const std::filesystem::path full(path);
-  const std::filesystem::path file = full.filename();
-  if (file.empty() || file == "." || file == "..") {
-    throw IoError(EISDIR, path, "cannot create: the name is a folder, not a file");
-  }
-  try {
-    // A picture is made anew whenever it is asked for: the rename alone keeps a reader from
-    // ever seeing half of one.
-    Replace(DirectoryOf(full), file.string(), bytes, Durability::RenameOnly);
-  } catch (const IoError& error) {
-    throw IoError(error.Code(), path, error.Reason());
-  }
+  WriteMadeFile({}, path, "picture", bytes);
 }
 
 namespace {

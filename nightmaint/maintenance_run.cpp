@@ -42,7 +42,7 @@ namespace {
 // for each; then the lakes. The clean-up and the search read the directory once between
 // them. The maintenance does this first, holding the writer lock.
 std::vector<std::string> TidyAndFindLakes(const GameDirectory& directory, LineConsole& console) {
-  ShowRecovery(FinishInterruptedUpdate(directory), console);
+  FinishInterruptedUpdateReporting(directory, console);
   const KeptListing listing(directory);
   RemoveStaleScratchFilesReporting(directory, console, std::chrono::system_clock::now());
   return FindLakes(directory);

@@ -1,12 +1,16 @@
 #include "common/file_replacement.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "common/update_journal.h"
+#include "tests/support/directory_test.h"
 #include "tests/support/expect_io_error.h"
 #include "tests/support/temporary_directory.h"
 
@@ -15,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileReplacementTest : public ::testing::Test {
- protected:
-  void Write(const std::string& name, const std::string& content) { temporary_.WriteFile(name, content); }
-  TemporaryDirectory temporary_;
-  const fs::path& root_ = temporary_.Path();
-};
+using FileReplacementTest = DirectoryTest;
 
 TEST_F(FileReplacementTest, ReplaceKeepsPermissionBitsAndLeavesNoScratchFile) {
   Write("FISHDAT.ABC", "old");
@@ -158,6 +157,52 @@ TEST_F(FileReplacementTest, ANameThatCannotBeLookedAtIsAnErrorNeverAMadeUpStatus
     ExpectIoError([&] { Replace(directory, "dir/FILE.DAT", bytes); }, EACCES);
     ::chmod((root_ / "dir").c_str(), 0755);
   }
+}
+
+// What killed runs left behind: the scratch files of the files our programs replace, once
+// they are older than an hour (a younger one may still be being written); nothing else,
+// whatever it is named.
+TEST_F(FileReplacementTest, TheCleanUpRemovesOnlyStaleScratchFilesOfOurFiles) {
+  struct Case {
+    const char* name;
+    int minutesOld;
+    bool removed;
+  } cases[] = {
+      {".PLAYER.DAT.p0Lk2W", 61, true},
+      {".player.dat.Ab12Cd", 120, true},  // in any case
+      {".TOURMENT.DAT.a1b2c3", 61, true},
+      {".FISHNEWS.DAT.ZZZZZZ", 61, true},
+      {".PLINE.CFG.000000", 61, true},
+      {".LAKEMAP.ABC.zzzzzz", 61, true},
+      {".FISHDAT.X.a1b2c3", 61, true},
+      {".CREELOG.ANS.QQQQQQ", 61, true},
+      {".CREELOG.ASC.qqqqqq", 61, true},
+      {".PLAYER.DAT.Ab12Ce", 59, false},    // may still be being written
+      {".NOTES.TXT.p0Lk2W", 120, false},    // not a file of ours
+      {".LAKEMAP.ABCD.abcdef", 120, false},  // no lake map's name
+      {".PLAYER.DAT.p0Lk2", 120, false},    // five characters, not mkstemp's six
+      {".PLAYER.DAT.p0-k2W", 120, false},
+      {"PLAYER.DAT.p0Lk2W", 120, false},  // not hidden
+      {".mirelund-journal", 120, false},
+      {".mirelund-lock", 120, false},
+  };
+  const auto now = std::chrono::system_clock::now();
+  std::vector<std::string> stale;
+  for (const Case& c : cases) {
+    Write(c.name, "x");
+    const auto changed = std::chrono::system_clock::to_time_t(now - std::chrono::minutes(c.minutesOld));
+    const struct timespec times[2] = {{changed, 0}, {changed, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root_ / c.name).c_str(), times, 0), 0) << c.name;
+    EXPECT_EQ(IsDataFileScratchName(c.name), c.removed || c.minutesOld < 60) << c.name;
+    if (c.removed) stale.push_back(c.name);
+  }
+  // A folder under a scratch file's name is not a file to remove.
+  fs::create_directory(root_ / ".FISHNEWS.DAT.folder");
+  fs::last_write_time(root_ / ".FISHNEWS.DAT.folder", fs::file_time_type::clock::now() - std::chrono::hours(2));
+  std::sort(stale.begin(), stale.end());
+  EXPECT_EQ(RemoveStaleScratchFiles(GameDirectory(root_), now), stale);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(root_ / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(root_ / ".FISHNEWS.DAT.folder"));
 }
 
 TEST(ScratchFiles, ScratchNamesGiveTheFileTheyReplace) {

@@ -9,6 +9,7 @@
 
 #include "common/file_replacement.h"
 #include "common/text_fields.h"
+#include "tests/support/directory_test.h"
 #include "tests/support/expect_io_error.h"
 #include "tests/support/temporary_directory.h"
 
@@ -17,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GameDirectoryTest : public ::testing::Test {
- protected:
-  void Write(const std::string& name, const std::string& content) { temporary_.WriteFile(name, content); }
-  TemporaryDirectory temporary_;
-  const fs::path& root_ = temporary_.Path();
-};
+using GameDirectoryTest = DirectoryTest;
 
 TEST_F(GameDirectoryTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
   Write("player.dat", "x");

@@ -140,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // or with the player check done on the whole file.
   const bool asTheRunDoes = (input.settings & 16) != 0;
   try {
+    // The whole-file check is the second half of the run's check, which has shown its line.
+    if (!asTheRunDoes) console.WriteLine("Checking players");
     PlayerFileUpdate checked = asTheRunDoes ? CheckPlayers(run) : CheckWholePlayerFile(run);
     FinishDailyJobs(run, std::move(checked), [&run] { return UpdateNews(run); });
   } catch (const IoError& error) {

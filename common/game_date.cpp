@@ -4,8 +4,8 @@
 
 namespace mirelund {
 
-const std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thr", " Fr", "Sat"};
-const std::array<std::string_view, 13> MonthNames = {"",     "Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
+const std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thr", " Fr", "Sat"};
+const std::array<std::string_view, 13> kMonthNames = {"",     "Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
                                                      "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
 
 GameDate GameDate::Today() {

@@ -19,7 +19,7 @@ struct GameDate {
 
 // The names the game gives days and months in its console line and its news boxes: "Thr" and
 // " Fr" are the game's own and are kept as they are.
-extern const std::array<std::string_view, 7> DayNames;     // by day of the week, 0 = Sunday
-extern const std::array<std::string_view, 13> MonthNames;  // by month 1..12; entry 0 is empty
+extern const std::array<std::string_view, 7> kDayNames;     // by day of the week, 0 = Sunday
+extern const std::array<std::string_view, 13> kMonthNames;  // by month 1..12; entry 0 is empty
 
 }  // namespace mirelund

@@ -22,7 +22,7 @@ const std::array<std::string_view, kSpeciesCount + 1> SpeciesNames = {
     "Yellow Perch",
 };
 
-const std::array<std::string_view, kSpeciesCount + 1> BulletinSpeciesNames = [] {
+const std::array<std::string_view, kSpeciesCount + 1> kBulletinSpeciesNames = [] {
   auto names = SpeciesNames;
   names[10] = "Brown Trout";
   return names;
@@ -44,7 +44,7 @@ const std::array<std::string_view, kLakeTypeCount + 1> LakeTypeLabels = {
     "WL\xFART\xFASB",
 };
 
-const std::array<std::array<std::uint8_t, 10>, kLakeTypeCount + 1> LakeTypeSpecies = {{
+const std::array<std::array<std::uint8_t, 10>, kLakeTypeCount + 1> kLakeTypeSpecies = {{
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {1, 5, 14, 15, 0, 0, 0, 0, 0, 0},
     {1, 3, 2, 5, 13, 14, 15, 16, 0, 0},

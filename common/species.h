@@ -21,11 +21,11 @@ constexpr int kLakeTypeCount = 11;
 // Species names as the lake editor shows them (species 10 is spelled "Browm Trout" there).
 extern const std::array<std::string_view, kSpeciesCount + 1> SpeciesNames;
 // Species names as the bulletins print them (species 10 is "Brown Trout").
-extern const std::array<std::string_view, kSpeciesCount + 1> BulletinSpeciesNames;
+extern const std::array<std::string_view, kSpeciesCount + 1> kBulletinSpeciesNames;
 // Short labels of the lake types, species abbreviations joined by code page 437 byte 250.
 extern const std::array<std::string_view, kLakeTypeCount + 1> LakeTypeLabels;
 // For each lake type ten species numbers; 0 fills the positions after the last species.
-extern const std::array<std::array<std::uint8_t, 10>, kLakeTypeCount + 1> LakeTypeSpecies;
+extern const std::array<std::array<std::uint8_t, 10>, kLakeTypeCount + 1> kLakeTypeSpecies;
 
 // The name of a species number; 0 and numbers beyond 16 give the empty text.
 std::string_view SpeciesName(int species);

@@ -14,7 +14,7 @@ constexpr int kCloudy = 3;
 }  // namespace weather
 
 // The names of weather codes 1..3, centred in 13 characters; entry 0 is empty.
-inline constexpr std::array<std::string_view, 4> WeatherNames = {"", "    Sunny    ", "Partly Cloudy",
+inline constexpr std::array<std::string_view, 4> kWeatherNames = {"", "    Sunny    ", "Partly Cloudy",
                                                                  "    Cloudy   "};
 
 }  // namespace mirelund

@@ -44,7 +44,7 @@ void AddTournamentRows(BulletinLines& lines, const TournamentTable& tournament, 
 // The title lines of a section put their spaces before the colour sequence, so the text
 // stands in the plain bulletin's columns.
 void AddSpeciesSection(BulletinLines& lines, int species, const RecordFishTable& recordFish) {
-  const std::string_view name = BulletinSpeciesNames[static_cast<std::size_t>(species)];
+  const std::string_view name = kBulletinSpeciesNames[static_cast<std::size_t>(species)];
   lines.Add(Spaces(40 + name.size() / 2 - name.size()) + std::string(kYellow) + std::string(name));
   lines.Add(Spaces(30) + std::string(kBrightMagenta) + Dashes(19));
   lines.Add(Spaces(16) + std::string(kBrightWhite) + TrophyColumnTitles());

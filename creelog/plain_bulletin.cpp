@@ -15,7 +15,7 @@ void AddTournamentRows(BulletinLines& lines, const TournamentTable& tournament, 
 }
 
 void AddSpeciesSection(BulletinLines& lines, int species, const RecordFishTable& recordFish) {
-  lines.Add(SpeciesTitleLine(BulletinSpeciesNames[static_cast<std::size_t>(species)]));
+  lines.Add(SpeciesTitleLine(kBulletinSpeciesNames[static_cast<std::size_t>(species)]));
   lines.Add(Spaces(30) + Dashes(19));
   lines.Add(Spaces(16) + TrophyColumnTitles());
   lines.Add(Spaces(14) + TrophyColumnRules());

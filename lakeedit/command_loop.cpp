@@ -184,7 +184,7 @@ void LakeEditor::DrawLakeTypeBox() {
     crt_.WriteLine("   (unknown: saved as 1)");
     return;
   }
-  for (const std::uint8_t species : LakeTypeSpecies[lake_.lakeType]) {
+  for (const std::uint8_t species : kLakeTypeSpecies[lake_.lakeType]) {
     crt_.WriteLine("   " + std::string(SpeciesName(species)));
   }
 }

@@ -271,7 +271,7 @@ void DrawLakeTypeMap(Crt& crt, const LakeMapRecord& lake) {
   if (IsLakeType(lake.lakeType)) {
     crt.TextColor(kYellow);
     for (int position = 1; position <= 10; ++position) {
-      const std::string_view name = SpeciesName(LakeTypeSpecies[lake.lakeType][position - 1]);
+      const std::string_view name = SpeciesName(kLakeTypeSpecies[lake.lakeType][position - 1]);
       if (name.empty()) continue;
       crt.GotoXY(50, 7 + position);
       crt.Write(name);

@@ -196,7 +196,7 @@ std::vector<LegendLine> FishLegend(const LakePicture& picture, const FishCounts&
       if (count == 0) continue;
       legend.push_back({AnsiSpeciesColour(counts, species), colour::kBlack, Cp437Of(kSwatchBlock), colour::kLightGrey,
                         std::to_string(count) + " " +
-                            std::string(BulletinSpeciesNames[static_cast<std::size_t>(species)])});
+                            std::string(kBulletinSpeciesNames[static_cast<std::size_t>(species)])});
     }
     if (counts.unknownSpecies > 0) {
       legend.push_back({colour::kDarkGrey, colour::kBlack, Cp437Of(kSwatchBlock), colour::kLightGrey,

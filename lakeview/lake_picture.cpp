@@ -190,7 +190,7 @@ std::string SummaryLine(std::string_view pictureName, const LakePicture& picture
     separator = ", ";
   };
   for (int species = 1; species <= kSpeciesCount; ++species) {
-    add(counts.bySpecies[species], BulletinSpeciesNames[static_cast<std::size_t>(species)]);
+    add(counts.bySpecies[species], kBulletinSpeciesNames[static_cast<std::size_t>(species)]);
   }
   add(counts.unknownSpecies, "of unknown species");
   add(counts.onLand, "on land");
@@ -211,7 +211,7 @@ std::vector<std::pair<std::string, std::string>> PictureFacts(const LakePicture&
   facts.emplace_back("Fish", std::to_string(counts.total));
   for (int species = 1; species <= kSpeciesCount; ++species) {
     if (counts.bySpecies[species] == 0) continue;
-    facts.emplace_back("Fish " + std::string(BulletinSpeciesNames[static_cast<std::size_t>(species)]),
+    facts.emplace_back("Fish " + std::string(kBulletinSpeciesNames[static_cast<std::size_t>(species)]),
                        std::to_string(counts.bySpecies[species]));
   }
   facts.emplace_back("Fish of unknown species", std::to_string(counts.unknownSpecies));

@@ -346,7 +346,7 @@ void DrawLegend(cairo_t* cr, const LakePicture& picture, Words& words) {
     const int count = counts.bySpecies[species];
     if (count > 0) {
       entry(SpeciesColour(species),
-            std::to_string(count) + "  " + std::string(BulletinSpeciesNames[static_cast<std::size_t>(species)]));
+            std::to_string(count) + "  " + std::string(kBulletinSpeciesNames[static_cast<std::size_t>(species)]));
     }
   }
   if (counts.unknownSpecies > 0) entry(kUnknownSpeciesColour, std::to_string(counts.unknownSpecies) + "  of unknown species");

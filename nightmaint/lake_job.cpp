@@ -18,7 +18,7 @@ void WriteShortfall(LineConsole& console, const LakeMapRecord& lake, const std::
   console.WriteCp437(lake.lakeName.Text());
   console.Write(" (");
   console.WriteCp437(lakeMapFileName);
-  console.Write(") takes " + std::string(BulletinSpeciesNames[shortfall.species]) + "; " +
+  console.Write(") takes " + std::string(kBulletinSpeciesNames[shortfall.species]) + "; " +
                 std::to_string(shortfall.missing) + " fish could not be stocked");
   console.WriteLine();
 }

@@ -17,9 +17,9 @@ std::vector<std::string> FindLakes(const GameDirectory& directory) { return Find
 
 // "Forcast" is the game's own spelling, kept as callers have always seen it.
 std::string DateAndForecastLine(const GameDate& date, int weather) {
-  return RightAligned(TableEntry(DayNames, date.dayOfWeek), 15) + "  " + std::string(TableEntry(MonthNames, date.month)) +
+  return RightAligned(TableEntry(kDayNames, date.dayOfWeek), 15) + "  " + std::string(TableEntry(kMonthNames, date.month)) +
          " " + std::to_string(date.day) + ", " + std::to_string(date.year) +
-         RightAligned("Weather Forcast : ", 25) + std::string(TableEntry(WeatherNames, static_cast<std::size_t>(weather)));
+         RightAligned("Weather Forcast : ", 25) + std::string(TableEntry(kWeatherNames, static_cast<std::size_t>(weather)));
 }
 
 namespace {

@@ -47,11 +47,11 @@ std::vector<std::string> IssueBoxLines(const GameDate& date, int weather) {
   return {
       margin + kTopLeft + border + kTopRight,
       framed(Spaces(10) + "The MRL Fishing Herald" + Spaces(10)),
-      framed(Spaces(19) + std::string(TableEntry(DayNames, date.dayOfWeek)) + Spaces(20)),
-      framed(Spaces(14) + std::string(TableEntry(MonthNames, date.month)) + " " + RightAligned(std::to_string(date.day), 2) + ", " +
+      framed(Spaces(19) + std::string(TableEntry(kDayNames, date.dayOfWeek)) + Spaces(20)),
+      framed(Spaces(14) + std::string(TableEntry(kMonthNames, date.month)) + " " + RightAligned(std::to_string(date.day), 2) + ", " +
              std::to_string(date.year) + Spaces(15)),
       framed(Spaces(5) + "Weather Forcast : " +  // the game's own spelling, kept
-             std::string(TableEntry(WeatherNames, static_cast<std::size_t>(weather))) + Spaces(6)),
+             std::string(TableEntry(kWeatherNames, static_cast<std::size_t>(weather))) + Spaces(6)),
       margin + kBottomLeft + border + kBottomRight,
   };
 }
